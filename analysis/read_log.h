@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/date.h"
+#include "platform/real48.h"
+#include "platform/text_file.h"
+#include "ui/window_services.h"
+
+namespace quorvel {
+
+// Money and call counts of one analysis run. Counts are unsigned 32-bit so that very large
+// logs do not wrap.
+struct TTotals {
+    Real48 DialTotal;
+    Real48 MinutesTotal;
+    std::uint32_t Dials = 0;
+    std::uint32_t Connects = 0;
+    std::array<std::uint32_t, 8> DayCalls{};  // index 1 = Sunday .. 7 = Saturday; 0 unused
+};
+
+// Times of day of the current call, from its connect and hang-up lines.
+struct TCallTimes {
+    std::int32_t StartHour = 0;
+    std::int32_t StartMinute = 0;
+    std::int32_t EndHour = 0;
+    std::int32_t EndMinute = 0;
+};
+
+// Minute index of a time of day: hour * 60 + minute; 1440 stands for 24:00.
+inline constexpr int kMinutesPerDay = 1440;
+
+// Characters of a log line that the scan keeps.
+inline constexpr std::size_t kScanLineLength = 80;
+
+// The analyser. It reaches the Settings and everything it shows through the window it is
+// given, at the moment of use. Failures: ParseLine and PriceCall report their own; file
+// errors of the scan pass to the caller as InOutError (Failure).
+class TReadLog {
+public:
+    explicit TReadLog(WindowServices& dlgQuorvel);
+    TReadLog(const TReadLog&) = delete;
+    TReadLog& operator=(const TReadLog&) = delete;
+
+    // Rebuilds RateMap from the cheap period of the Settings. A period text that is not a
+    // whole number throws; every minute then stays at the normal rate.
+    void Init();
+
+    // A call's length in whole minutes, both ends counted; one midnight allowed for.
+    static std::int32_t CallSpan(std::int32_t startHour, std::int32_t startMinute,
+                                 std::int32_t endHour, std::int32_t endMinute);
+    static std::int32_t CallSpan(TCallTimes times);
+
+    // Takes date text, hour and minute from a log line; reports every failure as a line of the
+    // information window and never throws. Hour and Minute change only on success.
+    void ParseLine(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute,
+                   std::string& DateText);
+
+    // The call's minute price without the dial price; adds to the minute counters.
+    Real48 PriceCall(TCallTimes times, bool Is173);
+    void AddCallLine(TCallTimes times, std::string_view DateText, Real48 Price, bool Is173);
+    static std::string HoursMinutes(std::int32_t minutes);
+
+    // Opens `file` at `path`: mode 'r' or 'w'; never throws; 0 or -1.
+    static int OpenText(TextFile& file, const std::filesystem::path& path, char mode);
+
+    void ScanLog(std::string_view From, std::string_view To);
+    void CopyBack();
+
+    // One analysis run over the date window From..To (MM-DD-YYYY texts, or empty).
+    void Analyse(std::string_view From, std::string_view To);
+    void ShowTotals(const TTotals& totals);
+
+    // Fills both lists with the log's date texts, one entry per run of equal dates.
+    void FillDateLists(DateList& FromList, DateList& ToList);
+
+    std::int32_t CheapMinutes = 0;
+    std::int32_t ExpMinutes = 0;
+    std::int32_t FreeMinutes = 0;
+    TTotals Totals;
+    TextFile LogFile;
+    TextFile TempFile;
+    TCallTimes CallTimes;
+    DateValue LogDate = 0.0;
+    std::array<std::uint8_t, kMinutesPerDay + 1> RateMap{};
+
+private:
+    WindowServices& dlgQuorvel_;
+};
+
+// YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.
+std::string DateKey(std::string_view dateText);
+
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/regional_settings.h"
+
+namespace quorvel {
+
+// A date value: a whole-day count whose day 0 is 30 December 1899 (a Saturday).
+using DateValue = double;
+
+// Gregorian years 1 to 9999. Throws Failure("Invalid argument to date encode") otherwise.
+DateValue EncodeDate(int year, int month, int day);
+
+// 1 = Sunday to 7 = Saturday.
+int DayOfWeek(DateValue date);
+
+// Pattern letters: d, dd, ddd, dddd (short/long weekday), ddddd (short date format),
+// dddddd (long date format), m, mm, mmm, mmmm, yy, yyyy; text in double quotes and any
+// other character stand for themselves.
+std::string FormatDateTime(std::string_view pattern, DateValue date,
+                           const RegionalSettings& regional);
+
+// Today's date; tests give their own clock.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateValue Today() const = 0;
+};
+
+const Clock& SystemClock();
+
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(DateValue today) : today_(today) {}
+    DateValue Today() const override { return today_; }
+
+private:
+    DateValue today_;
+};
+
+}  // namespace quorvel

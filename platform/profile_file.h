@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// A profile (INI) file: "[SECTION]" lines open sections, "KEY=VALUE" lines hold keys.
+// Section and key names match without regard to case. Lines the program does not know
+// (comments, other sections and keys) are kept as they are.
+
+// The value of `key`, or `defaultValue` when the file, section or key is missing. Blanks
+// around the value are dropped, a value in a pair of quotation marks loses them, and at most
+// 1,023 characters are returned.
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue);
+
+// Writes one key: an existing key is replaced where it stands, a new key goes at the end of
+// its section, a new section at the end of the file, a missing file is created (its directory
+// must exist). The file is replaced atomically. Gives false when the write is refused.
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+}  // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace quorvel {
+
+// The user's regional settings as the program uses them. Read once at start-up and passed in,
+// so that tests can give their own.
+struct RegionalSettings {
+    std::string CurrencySymbol;
+    // Placement of the symbol for positive amounts: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
+    int CurrencyFormat = 0;
+    // Placement of sign and symbol for negative amounts, the sixteen classic forms:
+    // 0 "($1)", 1 "-$1", 2 "$-1", 3 "$1-", 4 "(1$)", 5 "-1$", 6 "1-$", 7 "1$-",
+    // 8 "-1 $", 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)".
+    int NegCurrFormat = 1;
+    std::string ThousandSeparator;  // empty: no grouping
+    // Date patterns of d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy and literal characters.
+    std::string ShortDateFormat = "mm/dd/yy";
+    std::string LongDateFormat = "mmmm d, yyyy";
+    std::array<std::string, 7> ShortDayNames;  // index 0 is Sunday
+    std::array<std::string, 7> LongDayNames;
+    std::array<std::string, 12> ShortMonthNames;  // index 0 is January
+    std::array<std::string, 12> LongMonthNames;
+
+    // The C/POSIX locale's values: no currency symbol, no grouping, English names.
+    static RegionalSettings Neutral();
+};
+
+// Reads the environment's locale (setlocale(LC_ALL, "") with localeconv and nl_langinfo).
+// The process locale is restored afterwards; nothing else in the program depends on it.
+RegionalSettings RegionalSettingsFromEnvironment();
+
+}  // namespace quorvel

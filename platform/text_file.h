@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// A line-oriented text file. A line ends at a carriage return (a line feed right after it is
+// skipped) or at a lone line feed; a byte 0x1A ends the file; every written line ends with
+// CR LF. Reads and writes go through one buffer of the file's own.
+//
+// Errors: Open never raises (0 or -1, as the log's callers expect). Every other operation
+// throws InOutError with the system's text for the error.
+class TextFile {
+public:
+    static constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
+
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();  // closes without raising
+
+    // Binds the file to `path` and opens it: 'r' an existing file for reading from its start,
+    // 'w' creates or empties it for writing. Any other mode binds without opening and gives 0.
+    // A file still open is closed first (quietly). Gives 0 when open, -1 on any failure.
+    int Open(const std::filesystem::path& path, char mode);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpenForWriting() const { return IsOpen() && writing_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // True at the end of the file or at a 0x1A byte.
+    bool Eof();
+
+    // Reads the next line into `line`, keeping at most `keep` characters; the rest of the line
+    // is skipped without being held. At the end of the file `line` becomes empty.
+    void ReadLine(std::string& line, std::size_t keep = kWholeLine);
+
+    // Bytes consumed from the start of the file so far (read mode).
+    std::uint64_t Position() const { return position_; }
+
+    void WriteLine(std::string_view line);
+
+    // Writes out the buffer and asks the system to put the file on disk.
+    void Sync();
+
+    // Writes out what is buffered and closes; a no-op on a closed file.
+    void Close();
+
+    // Closes, dropping any error: for paths that are already failing.
+    void CloseQuietly() noexcept;
+
+private:
+    bool Fill();
+    void FlushBuffer();
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool writing_ = false;
+    bool atEnd_ = false;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;  // read mode: next unread byte; write mode: unused
+    std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
+    std::uint64_t position_ = 0;
+};
+
+// Erases a file; throws InOutError with the system's text when that fails.
+void EraseFile(const std::filesystem::path& path);
+
+// True when both paths name one existing file (also through links or other spellings).
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace quorvel
