@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "analysis/read_log.h"
 #include "ui/window_services.h"
@@ -17,8 +19,21 @@ namespace quorvel {
 struct FirstShowResult {
     std::unique_ptr<TReadLog> readLog;
     bool completed = false;
+    // The range the analysis ran over; empty when it did not run.
+    std::string from;
+    std::string to;
+};
+
+// Texts that stand in for the selections of the date lists in the first analysis; a range
+// end without a text takes the list's selection.
+struct FirstShowRange {
+    std::optional<std::string> from;
+    std::optional<std::string> to;
 };
 
 FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings);
+
+FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
+                             const FirstShowRange& range);
 
 }  // namespace quorvel
