@@ -1,0 +1,12 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/report_command.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return quorvel::RunReportCommand(args, std::cout, std::cerr,
+                                     quorvel::RegionalSettingsFromEnvironment(),
+                                     quorvel::SystemClock());
+}
