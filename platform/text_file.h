@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace quorvel {
 
@@ -17,7 +20,7 @@ namespace quorvel {
 // Errors: Open never raises (0 or -1, as the log's callers expect). Every other operation
 // throws InOutError with the system's text for the error.
 class TextFile {
-public:
+  public:
     static constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
 
     TextFile() = default;
@@ -29,6 +32,11 @@ public:
     // 'w' creates or empties it for writing. Any other mode binds without opening and gives 0.
     // A file still open is closed first (quietly). Gives 0 when open, -1 on any failure.
     int Open(const std::filesystem::path& path, char mode);
+
+    // Creates `path` for writing, failing when it exists already (O_EXCL). With
+    // `exactPermissions` the file gets exactly those bits, otherwise 0666 less the umask.
+    // Gives 0 when open, otherwise the errno value; never raises.
+    int CreateNew(const std::filesystem::path& path, std::optional<unsigned> exactPermissions);
 
     bool IsOpen() const { return fd_ >= 0; }
     bool IsOpenForWriting() const { return IsOpen() && writing_; }
@@ -44,7 +52,12 @@ public:
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
 
+    // Every byte not yet consumed, as it is: no line rules, 0x1A included.
+    std::string ReadRemainingBytes();
+
     void WriteLine(std::string_view line);
+    // Writes `bytes` as they are, without a line end.
+    void Write(std::string_view bytes);
 
     // Writes out the buffer and asks the system to put the file on disk.
     void Sync();
@@ -55,7 +68,10 @@ public:
     // Closes, dropping any error: for paths that are already failing.
     void CloseQuietly() noexcept;
 
-private:
+  private:
+    void Reset(const std::filesystem::path& path);
+    void RequireReading() const;
+    void RequireWriting() const;
     bool Fill();
     void FlushBuffer();
 
@@ -68,6 +84,9 @@ private:
     std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;
 };
+
+// The InOutError for a failed system call: what() is strerror(errorNumber).
+InOutError SystemFileError(int errorNumber);
 
 // Erases a file; throws InOutError with the system's text when that fails.
 void EraseFile(const std::filesystem::path& path);

@@ -1,0 +1,313 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_faults.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+// Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
+constexpr std::size_t kPadding = 64;
+constexpr char kEndOfFileByte = 0x1A;
+constexpr char kSentinel = '\r';
+
+// The first CR, LF or 0x1A at or after `p`. The block always ends in a sentinel CR, so the
+// search needs no bound of its own.
+const char* FindLineStop(const char* p) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, eof));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#else
+    while (*p != '\r' && *p != '\n' && *p != kEndOfFileByte) {
+        ++p;
+    }
+    return p;
+#endif
+}
+
+void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path) {
+    if (const int error = InjectedFileError(operation, path); error != 0) {
+        throw SystemFileError(error);
+    }
+}
+
+}  // namespace
+
+InOutError SystemFileError(int errorNumber) { return InOutError(std::strerror(errorNumber)); }
+
+TextFile::~TextFile() { CloseQuietly(); }
+
+void TextFile::Reset(const std::filesystem::path& path) {
+    CloseQuietly();
+    path_ = path;
+    writing_ = false;
+    atEnd_ = false;
+    begin_ = 0;
+    end_ = 0;
+    position_ = 0;
+    if (buffer_.empty()) {
+        buffer_.assign(kBufferSize + kPadding, 0);
+    }
+}
+
+int TextFile::Open(const std::filesystem::path& path, char mode) {
+    Reset(path);
+    if (mode == 'r') {
+        if (InjectedFileError(FileOperation::OpenRead, path) != 0) {
+            return -1;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+            ::close(fd);
+            return -1;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        fd_ = fd;
+        return 0;
+    }
+    if (mode == 'w') {
+        if (InjectedFileError(FileOperation::OpenWrite, path) != 0) {
+            return -1;
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return -1;
+        }
+        fd_ = fd;
+        writing_ = true;
+        return 0;
+    }
+    return 0;
+}
+
+int TextFile::CreateNew(const std::filesystem::path& path,
+                        std::optional<unsigned> exactPermissions) {
+    Reset(path);
+    if (const int error = InjectedFileError(FileOperation::OpenWrite, path); error != 0) {
+        return error;
+    }
+    const mode_t requested = exactPermissions ? static_cast<mode_t>(*exactPermissions) : 0666;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, requested);
+    if (fd < 0) {
+        return errno;
+    }
+    // The umask applied at creation must not strip the bits being kept.
+    if (exactPermissions && ::fchmod(fd, requested) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return error;
+    }
+    fd_ = fd;
+    writing_ = true;
+    return 0;
+}
+
+void TextFile::RequireReading() const {
+    if (!IsOpen() || writing_) {
+        throw SystemFileError(EBADF);
+    }
+}
+
+void TextFile::RequireWriting() const {
+    if (!IsOpenForWriting()) {
+        throw SystemFileError(EBADF);
+    }
+}
+
+bool TextFile::Fill() {
+    if (atEnd_) {
+        return false;
+    }
+    ThrowIfInjected(FileOperation::Read, path_);
+    ssize_t count;
+    do {
+        count = ::read(fd_, buffer_.data(), kBufferSize);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        throw SystemFileError(errno);
+    }
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(count);
+    buffer_[end_] = kSentinel;
+    atEnd_ = count == 0;
+    return !atEnd_;
+}
+
+bool TextFile::Eof() {
+    RequireReading();
+    if (begin_ == end_ && !Fill()) {
+        return true;
+    }
+    return buffer_[begin_] == kEndOfFileByte;
+}
+
+void TextFile::ReadLine(std::string& line, std::size_t keep) {
+    RequireReading();
+    line.clear();
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            return;
+        }
+        const char* start = buffer_.data() + begin_;
+        const char* stop = FindLineStop(start);
+        const auto length = static_cast<std::size_t>(stop - start);
+        if (line.size() < keep) {
+            line.append(start, std::min(length, keep - line.size()));
+        }
+        begin_ += length;
+        position_ += length;
+        if (begin_ == end_) {
+            continue;  // the sentinel: the line goes on in the next block
+        }
+        const char terminator = *stop;
+        if (terminator == kEndOfFileByte) {
+            return;  // left unconsumed, so Eof() stays true
+        }
+        ++begin_;
+        ++position_;
+        if (terminator == '\r' && (begin_ < end_ || Fill()) && buffer_[begin_] == '\n') {
+            ++begin_;
+            ++position_;
+        }
+        return;
+    }
+}
+
+std::string TextFile::ReadRemainingBytes() {
+    RequireReading();
+    std::string bytes;
+    do {
+        bytes.append(buffer_.data() + begin_, end_ - begin_);
+        position_ += end_ - begin_;
+        begin_ = end_;
+    } while (Fill());
+    return bytes;
+}
+
+void TextFile::Write(std::string_view bytes) {
+    RequireWriting();
+    while (!bytes.empty()) {
+        if (end_ == kBufferSize) {
+            FlushBuffer();
+        }
+        const std::size_t count = std::min(bytes.size(), kBufferSize - end_);
+        std::memcpy(buffer_.data() + end_, bytes.data(), count);
+        end_ += count;
+        bytes.remove_prefix(count);
+    }
+}
+
+void TextFile::WriteLine(std::string_view line) {
+    Write(line);
+    Write("\r\n");
+}
+
+void TextFile::FlushBuffer() {
+    std::size_t written = 0;
+    while (written < end_) {
+        const int injected = InjectedFileError(FileOperation::Write, path_);
+        const ssize_t count =
+            injected != 0 ? -1 : ::write(fd_, buffer_.data() + written, end_ - written);
+        if (count < 0) {
+            const int error = injected != 0 ? injected : errno;
+            if (error == EINTR) {
+                continue;
+            }
+            // Keep what is still pending, so that a later Close reports the loss again.
+            std::memmove(buffer_.data(), buffer_.data() + written, end_ - written);
+            end_ -= written;
+            throw SystemFileError(error);
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    end_ = 0;
+}
+
+void TextFile::Sync() {
+    RequireWriting();
+    FlushBuffer();
+    ThrowIfInjected(FileOperation::Sync, path_);
+    if (::fsync(fd_) != 0) {
+        throw SystemFileError(errno);
+    }
+}
+
+void TextFile::Close() {
+    if (fd_ < 0) {
+        return;
+    }
+    std::optional<InOutError> flushFailure;
+    if (writing_) {
+        try {
+            FlushBuffer();
+        } catch (const InOutError& failure) {
+            flushFailure = failure;
+        }
+    }
+    const int injected = InjectedFileError(FileOperation::Close, path_);
+    // Linux releases the descriptor even when close() reports an error, EINTR included.
+    const int result = ::close(fd_);
+    const int closeError = injected != 0 ? injected : (result != 0 && errno != EINTR ? errno : 0);
+    fd_ = -1;
+    begin_ = 0;
+    end_ = 0;
+    if (flushFailure) {
+        throw *flushFailure;
+    }
+    if (closeError != 0) {
+        throw SystemFileError(closeError);
+    }
+}
+
+void TextFile::CloseQuietly() noexcept {
+    try {
+        Close();
+    } catch (...) {
+        fd_ = -1;
+    }
+}
+
+void EraseFile(const std::filesystem::path& path) {
+    ThrowIfInjected(FileOperation::Erase, path);
+    if (::unlink(path.c_str()) != 0) {
+        throw SystemFileError(errno);
+    }
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,236 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_faults.h"
+#include "tests/support/scratch_directory.h"
+
+namespace quorvel {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::ScratchDirectory;
+using testing::WriteFileBytes;
+
+// Makes the listed operations fail with their errno while it lives.
+class ScopedFaults : public FileFaults {
+  public:
+    explicit ScopedFaults(std::map<FileOperation, int> errors) : errors_(std::move(errors)) {
+        SetFileFaults(this);
+    }
+    ~ScopedFaults() override { SetFileFaults(nullptr); }
+    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
+        const auto found = errors_.find(operation);
+        return found == errors_.end() ? 0 : found->second;
+    }
+
+  private:
+    std::map<FileOperation, int> errors_;
+};
+
+std::vector<std::string> ReadAllLines(const std::filesystem::path& path, std::size_t keep,
+                                      std::uint64_t* position = nullptr) {
+    TextFile file;
+    EXPECT_EQ(file.Open(path, 'r'), 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!file.Eof()) {
+        file.ReadLine(line, keep);
+        lines.push_back(line);
+    }
+    if (position != nullptr) {
+        *position = file.Position();
+    }
+    file.Close();
+    return lines;
+}
+
+struct LineCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::uint64_t position;  // bytes consumed once Eof() is true
+};
+
+TEST(TextFileTest, SplitsLinesByTheTerminatorRules) {
+    const std::vector<LineCase> cases = {
+        {"", {}, 0},
+        {"a\r\nb\r\n", {"a", "b"}, 6},
+        {"a\rb", {"a", "b"}, 3},
+        {"a\nb\n", {"a", "b"}, 4},
+        {"a\r\r\nb", {"a", "", "b"}, 5},
+        {"a\n\rb", {"a", "", "b"}, 4},
+        {"\r\n", {""}, 2},
+        {"last line\r", {"last line"}, 10},
+        {"a\r\n\x1A"
+         "b\r\n",
+         {"a"},
+         3},
+        {"ab\x1A"
+         "cd\r\n",
+         {"ab"},
+         2},
+        {"\x1A", {}, 0},
+        {std::string("n\0ul\r\n", 6), {std::string("n\0ul", 4)}, 6},
+    };
+    ScratchDirectory scratch;
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        WriteFileBytes(scratch / "lines.txt", c.bytes);
+        std::uint64_t position = 0;
+        EXPECT_EQ(ReadAllLines(scratch / "lines.txt", TextFile::kWholeLine, &position), c.lines);
+        EXPECT_EQ(position, c.position);
+    }
+}
+
+TEST(TextFileTest, KeepsTheStartOfLinesThatCrossBlockBoundaries) {
+    // A first line of every length around common block sizes puts its CR, or the LF after it,
+    // on both sides of a block's end, whatever the buffer's size.
+    ScratchDirectory scratch;
+    for (const std::size_t block : {std::size_t{64} << 10, std::size_t{256} << 10}) {
+        for (std::size_t length = block - 2; length <= block + 1; ++length) {
+            for (const std::string terminator : {"\r\n", "\n"}) {
+                SCOPED_TRACE(::testing::Message() << length << " " << terminator.size());
+                std::string first(length, 'x');
+                first.replace(0, 3, "abc");
+                WriteFileBytes(scratch / "long.txt", first + terminator + "next\r\nend");
+                const std::vector<std::string> kept = ReadAllLines(scratch / "long.txt", 80);
+                EXPECT_EQ(kept, (std::vector<std::string>{first.substr(0, 80), "next", "end"}));
+                const std::vector<std::string> whole =
+                    ReadAllLines(scratch / "long.txt", TextFile::kWholeLine);
+                EXPECT_EQ(whole, (std::vector<std::string>{first, "next", "end"}));
+            }
+        }
+    }
+}
+
+TEST(TextFileTest, SkipsTheRestOfAVeryLongLineAndCountsItsBytes) {
+    ScratchDirectory scratch;
+    const std::string longLine = "0123456789" + std::string(3 << 20, 'y');
+    WriteFileBytes(scratch / "long.txt", longLine + "\r\nshort\r\n");
+    std::uint64_t position = 0;
+    EXPECT_EQ(ReadAllLines(scratch / "long.txt", 10, &position),
+              (std::vector<std::string>{"0123456789", "short"}));
+    EXPECT_EQ(position, longLine.size() + 9);
+    EXPECT_EQ(ReadAllLines(scratch / "long.txt", 0), (std::vector<std::string>{"", ""}));
+}
+
+TEST(TextFileTest, EndsEveryWrittenLineWithCarriageReturnAndLineFeed) {
+    ScratchDirectory scratch;
+    const std::string big(600 << 10, 'z');  // more than one buffer
+    TextFile file;
+    ASSERT_EQ(file.Open(scratch / "out.txt", 'w'), 0);
+    EXPECT_TRUE(file.IsOpenForWriting());
+    file.WriteLine("first");
+    file.WriteLine("");
+    file.WriteLine(big);
+    file.Write("raw");
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(ReadFileBytes(scratch / "out.txt"), "first\r\n\r\n" + big + "\r\nraw");
+}
+
+TEST(TextFileTest, OpenGivesZeroOrMinusOneAndNeverRaises) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "old.txt", "old content\r\n");
+    TextFile file;
+    EXPECT_EQ(file.Open(scratch / "missing.txt", 'r'), -1);
+    EXPECT_EQ(file.Open(scratch.Path(), 'r'), -1);
+    EXPECT_EQ(file.Open(scratch / "no-dir" / "x.txt", 'w'), -1);
+    EXPECT_EQ(file.Open(scratch.Path(), 'w'), -1);
+    EXPECT_FALSE(file.IsOpen());
+
+    EXPECT_EQ(file.Open(scratch / "old.txt", 'a'), 0);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Path(), scratch / "old.txt");
+
+    EXPECT_EQ(file.Open(scratch / "old.txt", 'w'), 0);
+    file.Close();
+    EXPECT_EQ(ReadFileBytes(scratch / "old.txt"), "");
+
+    const ScopedFaults faults({{FileOperation::OpenRead, EACCES}});
+    EXPECT_EQ(file.Open(scratch / "old.txt", 'r'), -1);
+}
+
+TEST(TextFileTest, ReportsIoErrorsWithTheSystemsText) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "in.txt", "line\r\n");
+    TextFile file;
+
+    ASSERT_EQ(file.Open("/dev/full", 'w'), 0);
+    file.WriteLine("lost");
+    EXPECT_THROW(
+        {
+            try {
+                file.Close();
+            } catch (const InOutError& error) {
+                EXPECT_STREQ(error.what(), "No space left on device");
+                throw;
+            }
+        },
+        InOutError);
+    EXPECT_FALSE(file.IsOpen());
+
+    std::string line;
+    EXPECT_THROW(file.ReadLine(line), InOutError);  // not open
+    ASSERT_EQ(file.Open(scratch / "out.txt", 'w'), 0);
+    EXPECT_THROW(file.Eof(), InOutError);  // open for writing only
+    file.Close();
+    ASSERT_EQ(file.Open(scratch / "in.txt", 'r'), 0);
+    EXPECT_THROW(file.WriteLine("x"), InOutError);
+
+    {
+        const ScopedFaults faults({{FileOperation::Read, EIO}});
+        ASSERT_EQ(file.Open(scratch / "in.txt", 'r'), 0);
+        try {
+            file.ReadLine(line);
+            ADD_FAILURE() << "read did not fail";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), "Input/output error");
+        }
+    }
+    {
+        const ScopedFaults faults({{FileOperation::Close, EIO}, {FileOperation::Sync, EROFS}});
+        ASSERT_EQ(file.Open(scratch / "out.txt", 'w'), 0);
+        EXPECT_THROW(file.Sync(), InOutError);
+        EXPECT_THROW(file.Close(), InOutError);
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST(TextFileTest, EraseFileRemovesTheFileOrReportsWhyNot) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "gone.txt", "x");
+    EraseFile(scratch / "gone.txt");
+    EXPECT_FALSE(std::filesystem::exists(scratch / "gone.txt"));
+    try {
+        EraseFile(scratch / "gone.txt");
+        ADD_FAILURE() << "erasing a missing file succeeded";
+    } catch (const InOutError& error) {
+        EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+    WriteFileBytes(scratch / "kept.txt", "x");
+    const ScopedFaults faults({{FileOperation::Erase, EACCES}});
+    EXPECT_THROW(EraseFile(scratch / "kept.txt"), InOutError);
+    EXPECT_TRUE(std::filesystem::exists(scratch / "kept.txt"));
+}
+
+TEST(TextFileTest, IsSameFileSeesThroughLinksAndSpellings) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "a.txt", "x");
+    WriteFileBytes(scratch / "b.txt", "x");
+    std::filesystem::create_symlink(scratch / "a.txt", scratch / "link.txt");
+    EXPECT_TRUE(IsSameFile(scratch / "a.txt", scratch / "link.txt"));
+    EXPECT_TRUE(IsSameFile(scratch / "a.txt", scratch.Path() / "." / "a.txt"));
+    EXPECT_FALSE(IsSameFile(scratch / "a.txt", scratch / "b.txt"));
+    EXPECT_FALSE(IsSameFile(scratch / "a.txt", scratch / "missing.txt"));
+    EXPECT_FALSE(IsSameFile(scratch / "missing.txt", scratch / "missing.txt"));
+}
+
+}  // namespace
+}  // namespace quorvel
