@@ -1,0 +1,112 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "analysis/read_log.h"
+#include "bench/log_generator.h"
+#include "platform/date.h"
+#include "ui/headless_window.h"
+#include "ui/settings_file.h"
+
+namespace quorvel {
+namespace {
+
+// A directory of its own for the settings (none there, so defaults apply) and scratch logs.
+class BenchDirectory {
+  public:
+    BenchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a scratch directory");
+        }
+        path_ = pattern;
+    }
+    BenchDirectory(const BenchDirectory&) = delete;
+    BenchDirectory& operator=(const BenchDirectory&) = delete;
+    ~BenchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// An analyser over the default Settings, as a first start without a settings file gives them.
+struct Analyser {
+    explicit Analyser(bool extendedInfo) {
+        LoadSettings(window.MutableSettings(), SettingsLocation::InDirectory(directory.Path()));
+        window.SetExtInfoChecked(extendedInfo);
+        readLog.Init();
+        readLog.LogDate = EncodeDate(1998, 3, 16);  // a Monday: no cheap day
+    }
+
+    BenchDirectory directory;
+    HeadlessWindow window;
+    TReadLog readLog{window};
+};
+
+void ParseLine(benchmark::State& state, std::string_view line) {
+    Analyser analyser(false);
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+    std::string dateText;
+    for (auto _ : state) {
+        analyser.readLog.ParseLine(line, hour, minute, dateText);
+        benchmark::DoNotOptimize(dateText.data());
+        analyser.window.ClearLines();
+    }
+}
+BENCHMARK_CAPTURE(ParseLine, valid, std::string_view("03-15-1998 21:16:50.55 - Dialing."));
+// No date and no time: a date-error line and an hours-error line each time.
+BENCHMARK_CAPTURE(ParseLine, error, std::string_view("Modem log of the second line"));
+
+void PriceCall(benchmark::State& state, TCallTimes times, bool extendedInfo) {
+    Analyser analyser(extendedInfo);
+    for (auto _ : state) {
+        const Real48 price = analyser.readLog.PriceCall(times, false);
+        benchmark::DoNotOptimize(price);
+        analyser.readLog.CheapMinutes = 0;
+        analyser.readLog.ExpMinutes = 0;
+        analyser.readLog.FreeMinutes = 0;
+        analyser.window.ClearLines();
+    }
+}
+BENCHMARK_CAPTURE(PriceCall, short, TCallTimes{21, 5, 21, 7}, true);
+BENCHMARK_CAPTURE(PriceCall, long, TCallTimes{7, 0, 6, 59}, true);  // 1440 minutes
+BENCHMARK_CAPTURE(PriceCall, across_midnight, TCallTimes{23, 40, 0, 25}, true);
+BENCHMARK_CAPTURE(PriceCall, extended_info_off, TCallTimes{7, 0, 6, 59}, false);
+
+// The whole run over a generated log, without reduction: the figure to compare with reading
+// the file at all.
+void Analyse(benchmark::State& state) {
+    Analyser analyser(false);
+    const auto log = analyser.directory.Path() / "modemlog.txt";
+    {
+        std::ofstream file(log, std::ios::binary);
+        bench::LogGenerator(1, static_cast<std::uint64_t>(state.range(0)))
+            .Write([&file](std::string_view chunk) {
+                file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            });
+    }
+    Settings& settings = analyser.window.MutableSettings();
+    settings.ModemLogPath = log.string();
+    settings.TempFilePath = (analyser.directory.Path() / "tempfile.txt").string();
+    settings.ReduceSize = false;
+    for (auto _ : state) {
+        analyser.window.ClearLines();
+        analyser.readLog.Analyse("01-01-1996", "12-31-9999");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(log)));
+}
+BENCHMARK(Analyse)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,96 @@
+// generate-log --seed N --size BYTES OUT: writes a large, realistic modem log for benchmarks.
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bench/log_generator.h"
+
+namespace {
+
+// A whole number with an optional K, M or G (powers of 1024).
+std::optional<std::uint64_t> ParseCount(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data()) {
+        return std::nullopt;
+    }
+    const std::string_view suffix(end, static_cast<std::size_t>(text.data() + text.size() - end));
+    if (suffix.empty()) {
+        return value;
+    }
+    if (suffix == "K") {
+        return value << 10;
+    }
+    if (suffix == "M") {
+        return value << 20;
+    }
+    if (suffix == "G") {
+        return value << 30;
+    }
+    return std::nullopt;
+}
+
+int Usage() {
+    std::cerr << "usage: generate-log --seed N --size BYTES[K|M|G] OUT\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::uint64_t> seed;
+    std::optional<std::uint64_t> size;
+    std::optional<std::filesystem::path> out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if ((argument == "--seed" || argument == "--size") && i + 1 < argc) {
+            const auto value = ParseCount(argv[++i]);
+            if (!value) {
+                return Usage();
+            }
+            (argument == "--seed" ? seed : size) = value;
+        } else if (!out && !argument.starts_with("-")) {
+            out = argument;
+        } else {
+            return Usage();
+        }
+    }
+    if (!seed || !size || !out) {
+        return Usage();
+    }
+
+    // Written beside the target and renamed at the end, so that an interrupted run never
+    // leaves a short log where a cached one is expected.
+    std::filesystem::path partial = *out;
+    partial += ".partial";
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        std::cerr << "generate-log: cannot create " << partial << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    quorvel::bench::LogGenerator generator(*seed, *size);
+    generator.Write([&file](std::string_view chunk) {
+        file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    });
+    file.close();
+    if (!file) {
+        std::cerr << "generate-log: cannot write " << partial << "\n";
+        std::filesystem::remove(partial);
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, *out, error);
+    if (error) {
+        std::cerr << "generate-log: cannot rename to " << *out << ": " << error.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
