@@ -9,9 +9,10 @@ namespace quorvel {
 // Replaces a file's content without ever leaving it empty or partial: the new content is
 // written to a fresh file beside the target, which Commit() puts on disk and renames over
 // the target. Until Commit() the target is untouched; a replacement that is destroyed
-// without Commit() removes its fresh file. The target's permissions are kept.
+// without Commit() removes its fresh file. The target's permissions are kept, and a target
+// that is a symbolic link keeps the link: the file it points to is replaced.
 class FileReplacement {
-public:
+  public:
     // Throws InOutError when the fresh file cannot be created.
     explicit FileReplacement(std::filesystem::path target);
     FileReplacement(const FileReplacement&) = delete;
@@ -26,7 +27,10 @@ public:
     // unchanged and the fresh file gone.
     void Commit();
 
-private:
+  private:
+    // Closes and removes the fresh file, dropping any error.
+    void Discard() noexcept;
+
     std::filesystem::path target_;
     std::filesystem::path fresh_;
     TextFile file_;

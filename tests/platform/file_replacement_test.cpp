@@ -1,0 +1,138 @@
+#include "platform/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/file_faults.h"
+#include "tests/support/scratch_directory.h"
+
+namespace quorvel {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::ScratchDirectory;
+using testing::WriteFileBytes;
+
+class OneFault : public FileFaults {
+  public:
+    OneFault(FileOperation operation, int error) : operation_(operation), error_(error) {
+        SetFileFaults(this);
+    }
+    ~OneFault() override { SetFileFaults(nullptr); }
+    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
+        return operation == operation_ ? error_ : 0;
+    }
+
+  private:
+    FileOperation operation_;
+    int error_;
+};
+
+std::vector<std::string> Names(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned PermissionsOf(const std::filesystem::path& path) {
+    return static_cast<unsigned>(std::filesystem::status(path).permissions());
+}
+
+TEST(FileReplacementTest, CommitPutsTheNewContentInPlaceAndKeepsPermissions) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "target.txt", "old\r\n");
+    std::filesystem::permissions(scratch / "target.txt", std::filesystem::perms(0640));
+    {
+        FileReplacement replacement(scratch / "target.txt");
+        replacement.File().WriteLine("new");
+        replacement.WriteBytes("raw");
+        const std::vector<std::string> during = Names(scratch.Path());
+        ASSERT_EQ(during.size(), 2u);
+        EXPECT_EQ(during[0].rfind(".target.txt.", 0), 0u) << during[0];
+        EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "old\r\n");
+        replacement.Commit();
+    }
+    EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "new\r\nraw");
+    EXPECT_EQ(PermissionsOf(scratch / "target.txt"), 0640u);
+    EXPECT_EQ(Names(scratch.Path()), std::vector<std::string>{"target.txt"});
+}
+
+TEST(FileReplacementTest, CreatesAMissingTargetWithTheUsualPermissions) {
+    ScratchDirectory scratch;
+    const mode_t mask = ::umask(022);
+    {
+        FileReplacement replacement(scratch / "new.txt");
+        replacement.WriteBytes("content");
+        replacement.Commit();
+    }
+    ::umask(mask);
+    EXPECT_EQ(ReadFileBytes(scratch / "new.txt"), "content");
+    EXPECT_EQ(PermissionsOf(scratch / "new.txt"), 0644u);
+}
+
+TEST(FileReplacementTest, ReplacesWhatASymbolicLinkPointsTo) {
+    ScratchDirectory scratch;
+    std::filesystem::create_directory(scratch / "real");
+    WriteFileBytes(scratch / "real" / "target.txt", "old");
+    std::filesystem::create_symlink(scratch / "real" / "target.txt", scratch / "link.txt");
+    FileReplacement replacement(scratch / "link.txt");
+    replacement.WriteBytes("new");
+    replacement.Commit();
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "link.txt"));
+    EXPECT_EQ(ReadFileBytes(scratch / "real" / "target.txt"), "new");
+}
+
+TEST(FileReplacementTest, WithoutCommitLeavesTheTargetAndNoStrayFile) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "target.txt", "old");
+    {
+        FileReplacement replacement(scratch / "target.txt");
+        replacement.WriteBytes("never committed");
+    }
+    EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "old");
+    EXPECT_EQ(Names(scratch.Path()), std::vector<std::string>{"target.txt"});
+}
+
+TEST(FileReplacementTest, AnyRefusedStepLeavesTheTargetWholeAndNoStrayFile) {
+    for (const FileOperation operation :
+         {FileOperation::Write, FileOperation::Sync, FileOperation::Close, FileOperation::Rename}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        ScratchDirectory scratch;
+        WriteFileBytes(scratch / "target.txt", "old");
+        FileReplacement replacement(scratch / "target.txt");
+        replacement.WriteBytes("new");
+        const OneFault fault(operation, ENOSPC);
+        try {
+            replacement.Commit();
+            ADD_FAILURE() << "commit succeeded";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), "No space left on device");
+        }
+        EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "old");
+        EXPECT_EQ(Names(scratch.Path()), std::vector<std::string>{"target.txt"});
+    }
+}
+
+TEST(FileReplacementTest, ReportsAFreshFileThatCannotBeCreated) {
+    ScratchDirectory scratch;
+    try {
+        FileReplacement replacement(scratch / "missing-dir" / "target.txt");
+        ADD_FAILURE() << "created a file in a missing directory";
+    } catch (const InOutError& error) {
+        EXPECT_STREQ(error.what(), "No such file or directory");
+    }
+    const OneFault fault(FileOperation::OpenWrite, EROFS);
+    EXPECT_THROW(FileReplacement(scratch / "target.txt"), InOutError);
+    EXPECT_TRUE(Names(scratch.Path()).empty());
+}
+
+}  // namespace
+}  // namespace quorvel
