@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,16 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // must exist). The file is replaced atomically. Gives false when the write is refused.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+// The two halves that work on a file's bytes alone; lines end at LF or CR LF.
+
+// The value of `key` in `content` as ReadProfileString gives it, or nullopt when missing.
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key);
+
+// `content` with `key` written as WriteProfileString does; the lines it writes end with CR LF,
+// every other byte stays as it was. Gives nullopt when a name or the value holds a line break.
+std::optional<std::string> WithProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key, std::string_view value);
 
 }  // namespace quorvel

@@ -1,0 +1,226 @@
+#include "platform/profile_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/file_replacement.h"
+#include "platform/text_file.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t kMaxValueLength = 1023;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Capped(std::string_view value) { return std::string(value.substr(0, kMaxValueLength)); }
+
+struct Line {
+    std::string_view text;  // without its line end
+    std::size_t begin = 0;
+    std::size_t end = 0;  // after its line end
+};
+
+class LineCursor {
+  public:
+    explicit LineCursor(std::string_view content) : content_(content) {}
+
+    bool Next(Line& line) {
+        if (offset_ >= content_.size()) {
+            return false;
+        }
+        const std::size_t feed = content_.find('\n', offset_);
+        const std::size_t end = feed == std::string_view::npos ? content_.size() : feed + 1;
+        std::size_t textEnd = feed == std::string_view::npos ? content_.size() : feed;
+        if (textEnd > offset_ && content_[textEnd - 1] == '\r') {
+            --textEnd;
+        }
+        line = {content_.substr(offset_, textEnd - offset_), offset_, end};
+        offset_ = end;
+        return true;
+    }
+
+  private:
+    std::string_view content_;
+    std::size_t offset_ = 0;
+};
+
+enum class LineKind { Section, Key, Other };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+ParsedLine Parse(std::string_view text) {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty() || trimmed.front() == ';') {
+        return {};
+    }
+    if (trimmed.front() == '[') {
+        const std::string_view inner = trimmed.substr(1);
+        return {LineKind::Section, Trim(inner.substr(0, inner.find(']'))), {}};
+    }
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    return {LineKind::Key, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
+}
+
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// What completes the line that ends at `position` before another line can follow it.
+std::string_view LineEndBefore(std::string_view content, std::size_t position) {
+    if (position == 0 || content[position - 1] == '\n') {
+        return "";
+    }
+    return content[position - 1] == '\r' ? "\n" : "\r\n";
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    TextFile text;
+    if (text.Open(file, 'r') != 0) {
+        return std::nullopt;
+    }
+    try {
+        std::string bytes = text.ReadRemainingBytes();
+        text.Close();
+        return bytes;
+    } catch (const InOutError&) {
+        return std::nullopt;
+    }
+}
+
+bool IsMissing(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key) {
+    LineCursor lines(content);
+    Line line;
+    bool inSection = false;
+    while (lines.Next(line)) {
+        const ParsedLine parsed = Parse(line.text);
+        if (parsed.kind == LineKind::Section) {
+            inSection = SameName(parsed.name, section);
+        } else if (parsed.kind == LineKind::Key && inSection && SameName(parsed.name, key)) {
+            return Capped(Unquoted(parsed.value));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WithProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key, std::string_view value) {
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+        return std::nullopt;
+    }
+    std::string keyLine = std::string(key) + "=" + std::string(value) + "\r\n";
+    LineCursor lines(content);
+    Line line;
+    bool inSection = false;
+    bool inFirstSection = false;
+    bool sectionSeen = false;
+    std::optional<std::size_t> insertAt;  // after the last non-blank line of the first section
+    while (lines.Next(line)) {
+        const ParsedLine parsed = Parse(line.text);
+        if (parsed.kind == LineKind::Section) {
+            inSection = SameName(parsed.name, section);
+            inFirstSection = inSection && !sectionSeen;
+            if (inFirstSection) {
+                sectionSeen = true;
+                insertAt = line.end;
+            }
+        } else if (parsed.kind == LineKind::Key && inSection && SameName(parsed.name, key)) {
+            return std::string(content.substr(0, line.begin)) + keyLine +
+                   std::string(content.substr(line.end));
+        } else if (inFirstSection && !Trim(line.text).empty()) {
+            insertAt = line.end;
+        }
+    }
+    std::string result(content);
+    if (insertAt) {
+        result.insert(*insertAt, std::string(LineEndBefore(content, *insertAt)) + keyLine);
+    } else {
+        result += LineEndBefore(content, content.size());
+        result += "[" + std::string(section) + "]\r\n" + keyLine;
+    }
+    return result;
+}
+
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue) {
+    if (const std::optional<std::string> content = ReadWholeFile(file)) {
+        if (std::optional<std::string> value = FindProfileValue(*content, section, key)) {
+            return *value;
+        }
+    }
+    return Capped(defaultValue);
+}
+
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value) {
+    std::optional<std::string> content = ReadWholeFile(file);
+    if (!content) {
+        // A file that is there but cannot be read must not be rewritten from nothing.
+        if (!IsMissing(file)) {
+            return false;
+        }
+        content.emplace();
+    }
+    const std::optional<std::string> updated = WithProfileValue(*content, section, key, value);
+    if (!updated) {
+        return false;
+    }
+    try {
+        FileReplacement replacement(file);
+        replacement.WriteBytes(*updated);
+        replacement.Commit();
+    } catch (const InOutError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quorvel
