@@ -1,0 +1,94 @@
+#include "platform/real48.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/failure.h"
+
+namespace quorvel {
+namespace {
+
+struct Stored {
+    long double given;
+    long double kept;
+};
+
+TEST(Real48, RoundsToFortyBitsTiesToEven) {
+    const Stored cases[] = {
+        {0.125L, 0.125L},
+        {0x1.fffffffffep0L, 0x1.fffffffffep0L},   // 40 bits already
+        {1 + 0x1p-40L, 1.0L},                     // a tie, down to the even neighbour
+        {1 + 0x3p-40L, 1 + 0x1p-38L},             // a tie, up to the even neighbour
+        {1 + 0x1p-40L + 0x1p-63L, 1 + 0x1p-39L},  // just past a tie
+        {1 + 0x1p-40L - 0x1p-63L, 1.0L},          // just short of a tie
+        {-(1 + 0x1p-40L), -1.0L},
+        {-(1 + 0x3p-40L), -(1 + 0x1p-38L)},
+        {0x1.ffffffffffp0L, 2.0L},  // the carry reaches the exponent
+        {0.0L, 0.0L},
+    };
+    for (const Stored& c : cases) {
+        EXPECT_EQ(Real48::FromExtended(c.given).Value(), c.kept) << double(c.given);
+    }
+}
+
+TEST(Real48, KeepsMagnitudesFromTwoToTheMinus128BelowTwoToThe127) {
+    const Stored cases[] = {
+        {0x1p-128L, 0x1p-128L},
+        {-0x1p-128L, -0x1p-128L},
+        {0x1p-128L - 0x1p-170L, 0x1p-128L},  // rounds up into the range
+        {0x1p-128L - 0x1p-168L, 0.0L},       // 40 bits, but below the range
+        {1e-4000L, 0.0L},
+        {std::numeric_limits<long double>::denorm_min(), 0.0L},
+        {0x1p127L - 0x1p87L, 0x1p127L - 0x1p87L},  // the largest
+        {0x1p127L - 0x1p86L - 0x1p63L, 0x1p127L - 0x1p87L},
+    };
+    for (const Stored& c : cases) {
+        EXPECT_EQ(Real48::FromExtended(c.given).Value(), c.kept) << double(c.given);
+    }
+}
+
+TEST(Real48, RefusesMagnitudesFromTwoToThe127) {
+    const long double refused[] = {
+        0x1p127L - 0x1p86L,  // a tie that rounds up to 2^127
+        0x1p127L,
+        -0x1p127L,
+        1e4000L,
+        std::numeric_limits<long double>::max(),
+        std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN(),
+    };
+    for (const long double value : refused) {
+        try {
+            Real48::FromExtended(value);
+            ADD_FAILURE() << "stored " << double(value);
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "Floating point overflow");
+        }
+    }
+}
+
+TEST(Real48, AddsInExtendedPrecisionAndStoresRounded) {
+    // A dial price of 0,125 (a double) and three minutes at 0,32 (a double), formed in extended
+    // precision: the stored price lies just below 1,085.
+    Real48 price;
+    price += 0.125;
+    price += 3 * static_cast<long double>(0.32);
+    EXPECT_EQ(price.Value(), 0x22b851eb85p-37L);
+    EXPECT_LT(price.Value(), 1.085L);
+
+    Real48 sum = Real48::FromExtended(1);
+    sum += 0x1p-40L;
+    EXPECT_EQ(sum.Value(), 1.0L);
+    sum += 0x3p-40L;
+    EXPECT_EQ(sum.Value(), 1 + 0x1p-38L);
+}
+
+TEST(Real48, KeepsItsValueWhenASumOverflows) {
+    Real48 total = Real48::FromExtended(0x1p126L);
+    EXPECT_THROW(total += 0x1p126L, Failure);
+    EXPECT_EQ(total.Value(), 0x1p126L);
+}
+
+}  // namespace
+}  // namespace quorvel
