@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <clocale>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -28,8 +30,21 @@ struct RegionalSettings {
     static RegionalSettings Neutral();
 };
 
-// Reads the environment's locale (setlocale(LC_ALL, "") with localeconv and nl_langinfo).
-// The process locale is restored afterwards; nothing else in the program depends on it.
+// Reads the environment's locale (as setlocale(LC_ALL, "") would choose it) with localeconv
+// and nl_langinfo. The locale is installed for the calling thread only while it is read, so the
+// process locale never changes; nothing else in the program depends on it. A locale the
+// environment names but the system lacks gives Neutral().
 RegionalSettings RegionalSettingsFromEnvironment();
+
+// The steps of RegionalSettingsFromEnvironment that translate a locale's conventions, open to
+// tests with any locale's values.
+// Symbol, placements (the nearest classic forms) and thousands separator of the currency.
+void ApplyMonetaryConventions(const std::lconv& conventions, RegionalSettings& regional);
+// A strftime date format as date pattern letters: "%d.%m.%Y" gives "dd.mm.yyyy". Letters outside
+// a conversion are quoted; conversions the patterns cannot say are dropped.
+std::string DatePatternFromStrftime(std::string_view format);
+// A long date in the short date's order with the month's long name: "mmmm d, yyyy" when the
+// month comes first, "d mmmm yyyy" when the day does, "yyyy mmmm d" when the year does.
+std::string LongDatePatternFor(std::string_view shortDatePattern);
 
 }  // namespace quorvel

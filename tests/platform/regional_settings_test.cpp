@@ -1,0 +1,177 @@
+#include "platform/regional_settings.h"
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "platform/date.h"
+#include "platform/number_format.h"
+
+namespace quorvel {
+namespace {
+
+// Sets LC_ALL for one test and puts the former value back.
+class LocaleEnvironment {
+  public:
+    explicit LocaleEnvironment(const char* value) {
+        if (const char* former = std::getenv("LC_ALL")) former_ = former;
+        setenv("LC_ALL", value, 1);
+    }
+    ~LocaleEnvironment() {
+        if (former_.empty()) {
+            unsetenv("LC_ALL");
+        } else {
+            setenv("LC_ALL", former_.c_str(), 1);
+        }
+    }
+
+  private:
+    std::string former_;
+};
+
+void ExpectSameSettings(const RegionalSettings& actual, const RegionalSettings& expected) {
+    EXPECT_EQ(actual.CurrencySymbol, expected.CurrencySymbol);
+    EXPECT_EQ(actual.CurrencyFormat, expected.CurrencyFormat);
+    EXPECT_EQ(actual.NegCurrFormat, expected.NegCurrFormat);
+    EXPECT_EQ(actual.ThousandSeparator, expected.ThousandSeparator);
+    EXPECT_EQ(actual.ShortDateFormat, expected.ShortDateFormat);
+    EXPECT_EQ(actual.LongDateFormat, expected.LongDateFormat);
+    EXPECT_EQ(actual.ShortDayNames, expected.ShortDayNames);
+    EXPECT_EQ(actual.LongDayNames, expected.LongDayNames);
+    EXPECT_EQ(actual.ShortMonthNames, expected.ShortMonthNames);
+    EXPECT_EQ(actual.LongMonthNames, expected.LongMonthNames);
+}
+
+TEST(RegionalSettings, NeutralHasNoSymbolNoGroupingAndEnglishNames) {
+    const RegionalSettings neutral = RegionalSettings::Neutral();
+    EXPECT_EQ(neutral.CurrencySymbol, "");
+    EXPECT_EQ(neutral.CurrencyFormat, 0);
+    EXPECT_EQ(neutral.NegCurrFormat, 1);
+    EXPECT_EQ(neutral.ThousandSeparator, "");
+    EXPECT_EQ(neutral.ShortDateFormat, "mm/dd/yy");
+    EXPECT_EQ(neutral.LongDateFormat, "mmmm d, yyyy");
+    EXPECT_EQ(neutral.ShortDayNames[0], "Sun");
+    EXPECT_EQ(neutral.LongDayNames[6], "Saturday");
+    EXPECT_EQ(neutral.ShortMonthNames[8], "Sep");
+    EXPECT_EQ(neutral.LongMonthNames[11], "December");
+}
+
+TEST(RegionalSettingsFromEnvironment, GivesNeutralInTheCLocales) {
+    for (const char* name : {"C", "POSIX"}) {
+        const LocaleEnvironment environment(name);
+        ExpectSameSettings(RegionalSettingsFromEnvironment(), RegionalSettings::Neutral());
+    }
+}
+
+TEST(RegionalSettingsFromEnvironment, GivesNeutralForALocaleTheSystemLacks) {
+    const LocaleEnvironment environment("xx_QQ.NONE");
+    ExpectSameSettings(RegionalSettingsFromEnvironment(), RegionalSettings::Neutral());
+}
+
+TEST(RegionalSettingsFromEnvironment, LeavesTheProcessLocaleAlone) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const LocaleEnvironment environment("C.UTF-8");
+    RegionalSettingsFromEnvironment();
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+    EXPECT_EQ(uselocale(static_cast<locale_t>(0)), LC_GLOBAL_LOCALE);
+}
+
+std::lconv Conventions(const char* symbol, char precedes, char spaced, char signPosition) {
+    std::lconv conventions{};
+    conventions.currency_symbol = const_cast<char*>(symbol);
+    conventions.mon_thousands_sep = const_cast<char*>(".");
+    conventions.mon_grouping = const_cast<char*>("\3");
+    conventions.p_cs_precedes = conventions.n_cs_precedes = precedes;
+    conventions.p_sep_by_space = conventions.n_sep_by_space = spaced;
+    conventions.n_sign_posn = signPosition;
+    return conventions;
+}
+
+TEST(ApplyMonetaryConventions, ChoosesTheClassicPlacementOfEachLocaleForm) {
+    struct Case {
+        std::lconv conventions;
+        int positive, negative;
+        std::string negativeText;
+    };
+    const Case cases[] = {
+        {Conventions("$", 1, 0, 1), 0, 1, "-$1.234,50"},        // en_US
+        {Conventions("€", 0, 1, 1), 3, 8, "-1.234,50 €"},       // de_DE
+        {Conventions("kr.", 1, 1, 4), 2, 12, "kr. -1.234,50"},  // da_DK
+        {Conventions("$", 1, 0, 0), 0, 0, "($1.234,50)"},
+        {Conventions("$", 0, 0, 0), 1, 4, "(1.234,50$)"},
+        {Conventions("$", 1, 1, 0), 2, 14, "($ 1.234,50)"},
+        {Conventions("$", 0, 1, 0), 3, 15, "(1.234,50 $)"},
+        {Conventions("$", 0, 0, 1), 1, 5, "-1.234,50$"},
+        {Conventions("$", 1, 1, 1), 2, 9, "-$ 1.234,50"},
+        {Conventions("$", 1, 0, 2), 0, 3, "$1.234,50-"},
+        {Conventions("$", 0, 0, 2), 1, 7, "1.234,50$-"},
+        {Conventions("$", 1, 1, 2), 2, 11, "$ 1.234,50-"},
+        {Conventions("$", 0, 1, 2), 3, 10, "1.234,50 $-"},
+        {Conventions("$", 0, 0, 3), 1, 6, "1.234,50-$"},
+        {Conventions("$", 0, 1, 3), 3, 13, "1.234,50- $"},
+        {Conventions("$", 1, 0, 4), 0, 2, "$-1.234,50"},
+        {Conventions("", 0, 1, 1), 1, 5, "-1.234,50"},  // no symbol, no padding
+        {Conventions("", CHAR_MAX, CHAR_MAX, CHAR_MAX), 0, 1, "-1.234,50"},
+    };
+    for (const Case& c : cases) {
+        RegionalSettings regional = RegionalSettings::Neutral();
+        ApplyMonetaryConventions(c.conventions, regional);
+        EXPECT_EQ(regional.CurrencySymbol, c.conventions.currency_symbol);
+        EXPECT_EQ(regional.CurrencyFormat, c.positive) << c.negativeText;
+        EXPECT_EQ(regional.NegCurrFormat, c.negative) << c.negativeText;
+        EXPECT_EQ(FormatCurrency(-1234.5L, regional), c.negativeText);
+    }
+}
+
+TEST(ApplyMonetaryConventions, GroupsOnlyWhenTheLocaleGroups) {
+    RegionalSettings regional = RegionalSettings::Neutral();
+    std::lconv conventions = Conventions("", 1, 0, 1);
+    ApplyMonetaryConventions(conventions, regional);
+    EXPECT_EQ(regional.ThousandSeparator, ".");
+    for (const char* grouping : {"", "\x7f"}) {
+        conventions.mon_grouping = const_cast<char*>(grouping);
+        ApplyMonetaryConventions(conventions, regional);
+        EXPECT_EQ(regional.ThousandSeparator, "") << int(grouping[0]);
+    }
+}
+
+TEST(DatePatternFromStrftime, TranslatesConversionsAndKeepsLiterals) {
+    struct Case {
+        std::string format, pattern;
+    };
+    const Case cases[] = {
+        {"%m/%d/%y", "mm/dd/yy"},
+        {"%d.%m.%Y", "dd.mm.yyyy"},
+        {"%Y-%m-%d", "yyyy-mm-dd"},
+        {"%e %b %Y", "d mmm yyyy"},
+        {"%A, %B %d", "dddd, mmmm dd"},
+        {"%a %h", "ddd mmm"},
+        {"%D", "mm/dd/yy"},
+        {"%F", "yyyy-mm-dd"},
+        {"%-d/%-m/%Ey", "d/m/yy"},
+        {"%Y年%m月%d日", "yyyy年mm月dd日"},
+        {"%d de %B", "dd \"de\" mmmm"},
+        {"%_d.%_m.%Y", "d.m.yyyy"},
+        {"%d%%%H:%M\"", "dd%:"},
+        {"%", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DatePatternFromStrftime(c.format), c.pattern) << c.format;
+    // The quoted letters stay literal when the pattern is used.
+    EXPECT_EQ(FormatDateTime(DatePatternFromStrftime("%d de %B"), EncodeDate(1998, 3, 15),
+                             RegionalSettings::Neutral()),
+              "15 de March");
+}
+
+TEST(LongDatePatternFor, FollowsTheShortDateOrder) {
+    EXPECT_EQ(LongDatePatternFor("mm/dd/yy"), "mmmm d, yyyy");
+    EXPECT_EQ(LongDatePatternFor("dd.mm.yyyy"), "d mmmm yyyy");
+    EXPECT_EQ(LongDatePatternFor("yyyy-mm-dd"), "yyyy mmmm d");
+    EXPECT_EQ(LongDatePatternFor("\"day\" dd.mm.yyyy"), "d mmmm yyyy");
+    EXPECT_EQ(LongDatePatternFor("\"year\" mm/dd/yy"), "mmmm d, yyyy");
+}
+
+}  // namespace
+}  // namespace quorvel
