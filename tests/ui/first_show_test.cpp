@@ -1,0 +1,181 @@
+#include "ui/first_show.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/headless_window.h"
+#include "ui/settings_file.h"
+
+namespace quorvel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr std::string_view kLog =
+    "03-05-1998 21:16:50.55 - Dialing.\r\n"
+    "03-05-1998 21:17:12.01 - Connection established at 28800bps.\r\n"
+    "03-05-1998 21:26:40.00 - Hanging up the modem.\r\n"
+    "03-06-1998 10:00:01.00 - Dialing.\r\n"
+    "03-06-1998 10:00:30.05 - Hanging up the modem.\r\n"
+    "03-07-1998 19:59:40.00 - Dialing.\r\n"
+    "03-07-1998 20:00:02.00 - Connection established at 28800bps.\r\n"
+    "03-07-1998 20:04:10.00 - Hanging up the modem.\r\n";
+
+class ReadFaults : public FileFaults {
+  public:
+    explicit ReadFaults(std::filesystem::path path) : path_(std::move(path)) {}
+    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
+        return operation == FileOperation::Read && path == path_ ? EIO : 0;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+class InstalledFaults {
+  public:
+    explicit InstalledFaults(const FileFaults& faults) { SetFileFaults(&faults); }
+    ~InstalledFaults() { SetFileFaults(nullptr); }
+};
+
+class FirstShowTest : public ::testing::Test {
+  protected:
+    FirstShowTest() { testing::WriteFileBytes(logPath, kLog); }
+
+    // A settings file with the test's paths and prices that round without halves.
+    void WriteSettings(std::string_view dialPrice = "0,1", std::string_view startHour = "19") {
+        testing::WriteFileBytes(location.file,
+                                "[FILES]\r\nMODEMLOG=" + logPath.string() +
+                                    "\r\nTEMPFILE=" + (scratch / "tempfile.txt").string() +
+                                    "\r\nREDUCESIZE=0\r\n[PERIODS]\r\n" +
+                                    "STARTCHEAPTIMEH=" + std::string(startHour) +
+                                    "\r\n[PRICES]\r\nDIALPRICE=" + std::string(dialPrice) +
+                                    "\r\nEXPUNITPRICE=0,3\r\nUNITPRICE=0,15\r\n");
+    }
+
+    FirstShowResult Run(const FirstShowRange& range = {}) {
+        window.AppendLine("left from before");
+        return RunFirstShow(
+            window,
+            [&] {
+                linesWhenLoading = window.Lines();
+                LoadSettings(window.MutableSettings(), location);
+            },
+            range);
+    }
+
+    Lines Totals() const {
+        return {window.TotalText(TotalField::DialPrice), window.TotalText(TotalField::MinutesPrice),
+                window.TotalText(TotalField::Total)};
+    }
+
+    testing::ScratchDirectory scratch;
+    std::filesystem::path logPath = scratch / "modemlog.txt";
+    SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    HeadlessWindow window;
+    Lines linesWhenLoading{"not loaded"};
+};
+
+TEST_F(FirstShowTest, LoadsFillsTheListsAndAnalysesTheirWholeRange) {
+    WriteSettings();
+    const FirstShowResult result = Run();
+
+    EXPECT_TRUE(result.completed);
+    ASSERT_NE(result.readLog, nullptr);
+    EXPECT_TRUE(linesWhenLoading.empty());
+    const Lines dates = {"03-05-1998", "03-06-1998", "03-07-1998"};
+    EXPECT_EQ(window.FromList().Entries(), dates);
+    EXPECT_EQ(window.ToList().Entries(), dates);
+    EXPECT_EQ(window.FromList().SelectedPosition(), 0);
+    EXPECT_EQ(window.ToList().SelectedPosition(), 2);
+    EXPECT_EQ(result.from, "03-05-1998");
+    EXPECT_EQ(result.to, "03-07-1998");
+    EXPECT_EQ(window.Lines(),
+              (Lines{"03-05-1998 : 21:17-21:26 = 1,60", "03-07-1998 : 20:00-20:04 = 0,85"}));
+    EXPECT_EQ(Totals(), (Lines{"0,30 (3 dials)", "2,25 (2 connects)", "2,55"}));
+    EXPECT_EQ(result.readLog->Totals.Dials, 3u);
+    EXPECT_TRUE(window.Messages().empty());
+}
+
+TEST_F(FirstShowTest, GivenRangeTextsReplaceTheSelections) {
+    WriteSettings();
+    const FirstShowResult result = Run({.from = "03-06-1998", .to = std::nullopt});
+
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.from, "03-06-1998");
+    EXPECT_EQ(result.to, "03-07-1998");
+    EXPECT_EQ(window.FromList().SelectedPosition(), 0);
+    EXPECT_EQ(window.Lines(), (Lines{"03-07-1998 : 20:00-20:04 = 0,85"}));
+    EXPECT_EQ(Totals(), (Lines{"0,20 (2 dials)", "0,75 (1 connects)", "0,95"}));
+}
+
+TEST_F(FirstShowTest, MissingLogStillCompletesOnTheLogfilePage) {
+    WriteSettings();
+    std::filesystem::remove(logPath);
+    const FirstShowResult result = Run();
+
+    EXPECT_TRUE(result.completed);
+    EXPECT_NE(result.readLog, nullptr);
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].text,
+              "The modemlog was not found. Please ensure that the path and filename is valid. ");
+    EXPECT_EQ(window.Messages()[0].helpContext, kHelpMissingLog);
+    EXPECT_EQ(window.FromList().Count(), 0);
+    EXPECT_EQ(window.Page(), kLogfileSetupPage);
+    EXPECT_EQ(window.Focus(), PathField::WinLogFile);
+    EXPECT_EQ(Totals(), (Lines{"", "", ""}));
+    EXPECT_EQ(result.from, "");
+    EXPECT_EQ(result.to, "");
+}
+
+TEST_F(FirstShowTest, PriceThatDoesNotConvertEndsAtLoadingWithoutAnalyser) {
+    WriteSettings("0.125");
+    const FirstShowResult result = Run();
+
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.readLog, nullptr);
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].kind, ShownMessage::Kind::DefaultReport);
+    EXPECT_EQ(window.Messages()[0].text, "'0.125' is not a valid floating point value.");
+    EXPECT_EQ(window.FromList().Count(), 0);
+    EXPECT_TRUE(window.Lines().empty());
+    EXPECT_EQ(Totals(), (Lines{"", "", ""}));
+}
+
+TEST_F(FirstShowTest, PeriodThatDoesNotConvertEndsAtInitWithTheAnalyser) {
+    WriteSettings("0,1", "7a");
+    const FirstShowResult result = Run();
+
+    EXPECT_FALSE(result.completed);
+    ASSERT_NE(result.readLog, nullptr);
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].kind, ShownMessage::Kind::DefaultReport);
+    EXPECT_EQ(window.Messages()[0].text, "'7a' is not a valid integer value.");
+    EXPECT_EQ(window.FromList().Count(), 0);
+    EXPECT_EQ(Totals(), (Lines{"", "", ""}));
+}
+
+TEST_F(FirstShowTest, ReadErrorWhileFillingTheListsStopsBeforeTheAnalysis) {
+    WriteSettings();
+    const ReadFaults faults(logPath);
+    const FirstShowResult result = [&] {
+        const InstalledFaults installed(faults);
+        return Run();
+    }();
+
+    EXPECT_FALSE(result.completed);
+    ASSERT_NE(result.readLog, nullptr);
+    ASSERT_EQ(window.Messages().size(), 1u);
+    EXPECT_EQ(window.Messages()[0].kind, ShownMessage::Kind::DefaultReport);
+    EXPECT_EQ(window.HourglassSwitches(), 0);
+    EXPECT_EQ(Totals(), (Lines{"", "", ""}));
+}
+
+}  // namespace
+}  // namespace quorvel
