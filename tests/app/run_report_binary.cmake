@@ -1,0 +1,24 @@
+# Runs quorvel-report on a scratch copy of the fixture log and compares its whole output,
+# its error output and its exit status. Expects REPORT, FIXTURES and WORK.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${FIXTURES}/modemlog.txt DESTINATION ${WORK})
+
+execute_process(
+    COMMAND ${REPORT} --settings ${FIXTURES}/quorvel.ini --log ${WORK}/modemlog.txt
+            --temp ${WORK}/tempfile.txt
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    RESULT_VARIABLE status)
+
+set(expected "03-05-1998 : 21:17-21:26 = 1,60\n03-06-1998 : 23:50-00:40 = 5,58\n")
+string(APPEND expected "Dialprice: 1,80 (3 dials)\nMinutes price: 5,58 (2 connects)\nTotal: 7,38\n")
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "status ${status}\n--- stdout\n${out}--- stderr\n${err}--- expected\n${expected}")
+endif()
+
+file(STRINGS ${WORK}/modemlog.txt reduced)
+list(LENGTH reduced kept)
+if(NOT kept EQUAL 9)
+    message(FATAL_ERROR "the reduced log holds ${kept} lines instead of the 9 token lines")
+endif()
