@@ -126,6 +126,15 @@ void PrintWindow(const HeadlessWindow& window, std::ostream& out, std::ostream& 
     }
 }
 
+// A report lost on a full disk or a closed pipe must not pass for a clean run.
+int Finish(std::ostream& out, std::ostream& err, int status) {
+    if (!out.flush()) {
+        err << "quorvel-report: the report could not be written\n";
+        return kExitMessageShown;
+    }
+    return status;
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -139,7 +148,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (options.help) {
         out << kUsage << kOptionHelp;
-        return kExitClean;
+        return Finish(out, err, kExitClean);
     }
 
     HeadlessWindow window(regional);
@@ -153,7 +162,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
 
     PrintWindow(window, out, err);
-    return window.Messages().empty() ? kExitClean : kExitMessageShown;
+    return Finish(out, err, window.Messages().empty() ? kExitClean : kExitMessageShown);
 }
 
 }  // namespace quorvel

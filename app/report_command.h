@@ -12,8 +12,8 @@ namespace quorvel {
 // The headless report command: does what the window's first show does, optionally followed by
 // the statistics report, and prints the information window and the three total fields on
 // `out` and every message box on `err`. `args` are the arguments after the program name.
-// Gives the exit status: 0 when no message box was shown, 1 when one was, 2 for arguments
-// that cannot be used. Never writes the settings file.
+// Gives the exit status: 0 when no message box was shown, 1 when one was or `out` failed,
+// 2 for arguments that cannot be used. Never writes the settings file.
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const RegionalSettings& regional, const Clock& clock);
 

@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -5,8 +6,13 @@
 #include "app/report_command.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return quorvel::RunReportCommand(args, std::cout, std::cerr,
-                                     quorvel::RegionalSettingsFromEnvironment(),
-                                     quorvel::SystemClock());
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return quorvel::RunReportCommand(args, std::cout, std::cerr,
+                                         quorvel::RegionalSettingsFromEnvironment(),
+                                         quorvel::SystemClock());
+    } catch (const std::exception& error) {
+        std::cerr << "quorvel-report: " << error.what() << '\n';
+        return 1;
+    }
 }

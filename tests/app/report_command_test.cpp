@@ -252,6 +252,15 @@ TEST_F(ReportCommandTest, UnusableArgumentsShowTheUsage) {
     EXPECT_EQ(testing::ReadFileBytes(log), originalLog);
 }
 
+TEST_F(ReportCommandTest, ReportThatCannotBeWrittenIsNoCleanRun) {
+    std::ostream unwritable(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(RunReportCommand(WithFixtures({"--keep-log"}), unwritable, err,
+                               RegionalSettings::Neutral(), clock),
+              1);
+    EXPECT_EQ(err.str(), "quorvel-report: the report could not be written\n");
+}
+
 TEST_F(ReportCommandTest, HelpPrintsTheUsage) {
     const Outcome outcome = Run({"--help"});
     EXPECT_EQ(outcome.status, 0);
