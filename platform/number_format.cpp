@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/extended_bits.h"
+
 namespace quorvel {
 
 namespace {
@@ -25,9 +27,8 @@ struct BinaryValue {
 };
 
 BinaryValue Decompose(long double magnitude) {
-    int exponent = 0;
-    const long double fraction = std::frexp(magnitude, &exponent);
-    BinaryValue binary{static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
+    const ExtendedMagnitude fields = MagnitudeOf(magnitude);
+    BinaryValue binary{fields.significand, fields.power};
     const int zeros = std::countr_zero(binary.significand);
     binary.significand >>= zeros;
     binary.power += zeros;

@@ -1,7 +1,9 @@
 #include "platform/real48.h"
 
+#include <bit>
 #include <cmath>
 
+#include "platform/extended_bits.h"
 #include "platform/failure.h"
 
 namespace quorvel {
@@ -9,24 +11,37 @@ namespace quorvel {
 namespace {
 
 constexpr int kSignificandBits = 40;
-constexpr long double kSmallest = 0x1p-128L;
-constexpr long double kOverflow = 0x1p127L;
+constexpr int kDroppedBits = 64 - kSignificandBits;
+constexpr int kOverflowPower = 127;
+constexpr int kSmallestPower = -128;
+
+[[noreturn]] void ThrowOverflow() { throw Failure("Floating point overflow"); }
 
 }  // namespace
 
 Real48 Real48::FromExtended(long double value) {
-    if (!std::isfinite(value)) throw Failure("Floating point overflow");
+    if (!std::isfinite(value)) ThrowOverflow();
     Real48 stored;
-    if (value == 0.0L) return stored;
-    int exponent = 0;
-    const long double fraction = std::frexp(value, &exponent);
-    // Scaling by a power of two is exact, so rint (to nearest, ties to even) rounds the
-    // significand exactly once.
-    const long double significand = std::rint(std::ldexp(fraction, kSignificandBits));
-    const long double rounded = std::ldexp(significand, exponent - kSignificandBits);
-    if (std::fabs(rounded) >= kOverflow) throw Failure("Floating point overflow");
-    if (std::fabs(rounded) < kSmallest) return stored;
-    stored.value_ = rounded;
+    auto [significand, power] = MagnitudeOf(value);
+    if (significand == 0) return stored;
+    const int shift = std::countl_zero(significand);
+    significand <<= shift;
+    power -= shift;
+
+    std::uint64_t kept = significand >> kDroppedBits;
+    const std::uint64_t dropped = significand & ((std::uint64_t{1} << kDroppedBits) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (kDroppedBits - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0)) ++kept;
+    power += kDroppedBits;
+    if (kept >> kSignificandBits != 0) {
+        kept >>= 1;
+        ++power;
+    }
+    // kept now has its top bit at bit 39.
+    const int leadingPower = power + kSignificandBits - 1;
+    if (leadingPower >= kOverflowPower) ThrowOverflow();
+    if (leadingPower < kSmallestPower) return stored;
+    stored.value_ = NormalExtended(kept << kDroppedBits, power - kDroppedBits, std::signbit(value));
     return stored;
 }
 

@@ -138,7 +138,8 @@ TEST(FormatCurrency, JudgesAStoredAmountByItsExactValue) {
 TEST(FormatCurrency, PlacesAnOddSymbolAndSeparatorAsTheSettingsSay) {
     RegionalSettings odd = RegionalSettings::Neutral();
     odd.CurrencySymbol = "¤¤";
-    odd.ThousandSeparator = "'";
+    // Not = "'": GCC 12 at -O3 warns falsely (-Wrestrict) on that assignment.
+    odd.ThousandSeparator.assign(1, '\'');
     const std::string positive[] = {"¤¤1'234,50", "1'234,50¤¤", "¤¤ 1'234,50", "1'234,50 ¤¤"};
     for (int format = 0; format < 4; ++format) {
         odd.CurrencyFormat = format;

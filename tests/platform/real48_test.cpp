@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/failure.h"
@@ -82,6 +84,31 @@ TEST(Real48, AddsInExtendedPrecisionAndStoresRounded) {
     EXPECT_EQ(sum.Value(), 1.0L);
     sum += 0x3p-40L;
     EXPECT_EQ(sum.Value(), 1 + 0x1p-38L);
+}
+
+TEST(Real48, AgreesWithRoundingByTheLibrary) {
+    std::uint64_t state = 0x853C49E6748FEA9BULL;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::uint64_t bits = state;
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        // Besides arbitrary significands, ones that are ties or exact at the 40-bit boundary.
+        const std::uint64_t low[] = {bits & 0xFFFFFF, 0x800000, 0};
+        const std::uint64_t significand = (bits & ~0xFFFFFFULL) | 1ULL << 63 | low[state % 3];
+        // Magnitudes from 2^-136 to 2^135: both ends of the range.
+        const int power = int(state >> 40 & 0x1FF) % 271 - 135;
+        const long double value = std::ldexp(static_cast<long double>(significand), power - 64) *
+                                  ((state >> 20 & 1) ? -1 : 1);
+        int exponent = 0;
+        const long double fraction = std::frexp(value, &exponent);
+        const long double expected = std::ldexp(std::rint(std::ldexp(fraction, 40)), exponent - 40);
+        if (std::fabs(expected) >= 0x1p127L) {
+            EXPECT_THROW(Real48::FromExtended(value), Failure);
+        } else {
+            EXPECT_EQ(Real48::FromExtended(value).Value(),
+                      std::fabs(expected) < 0x1p-128L ? 0.0L : expected);
+        }
+    }
 }
 
 TEST(Real48, KeepsItsValueWhenASumOverflows) {
