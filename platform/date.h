@@ -13,7 +13,8 @@ using DateValue = double;
 // Gregorian years 1 to 9999. Throws Failure("Invalid argument to date encode") otherwise.
 DateValue EncodeDate(int year, int month, int day);
 
-// 1 = Sunday to 7 = Saturday.
+// 1 = Sunday to 7 = Saturday. A fraction is a time of the day that the whole part names, also
+// before day 0; values beyond years 1 and 9999 count as their first and last days.
 int DayOfWeek(DateValue date);
 
 // Pattern letters: d, dd, ddd, dddd (short/long weekday), ddddd (short date format),

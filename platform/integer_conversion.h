@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-// Leading blanks, then either an optional sign and decimal digits within the signed 32-bit
+// Leading spaces, then either an optional sign and decimal digits within the signed 32-bit
 // range, or "$" and hexadecimal digits that fit in 32 bits (taken as two's complement).
 // Nothing may follow the digits. Throws Failure("'<text>' is not a valid integer value").
 std::int32_t StrToInt(std::string_view text);

@@ -14,7 +14,7 @@ namespace quorvel {
 
 namespace {
 
-// Digits 0.d1d2... x 10^exponent of a positive value, without trailing zeros.
+// A positive value as 0.d1d2... x 10^exponent.
 struct DecimalDigits {
     std::string digits;
     int exponent = 0;
@@ -48,8 +48,7 @@ DecimalDigits ExactDigits(long double magnitude) {
     return {text.substr(leadingZeros), int(point) - int(leadingZeros)};
 }
 
-// The value's digits rounded correctly to `count` digits, plus guard digits that decide
-// all but exact ties at the rounding digit.
+// The first `count` digits, correctly rounded (to nearest, as to_chars does).
 DecimalDigits GuardedDigits(long double magnitude, int count) {
     std::array<char, 96> text{};
     const std::to_chars_result printed =
@@ -74,13 +73,14 @@ bool AllZeros(std::string_view digits) {
     return digits.find_first_not_of('0') == std::string_view::npos;
 }
 
-// Rounds to `count` significant digits, halves away from zero, judged on the exact value.
+// Rounds to `count` significant digits, halves away from zero, judged on the exact value:
+// guard digits decide unless they read 5000..., which only the exact expansion can tell
+// from a near miss. The result has no trailing zeros.
 DecimalDigits RoundedDigits(long double magnitude, int count) {
     constexpr int kGuardDigits = 25;
     DecimalDigits value = GuardedDigits(magnitude, count + kGuardDigits);
     std::string_view tail = std::string_view(value.digits).substr(std::size_t(count));
     if (tail.front() == '5' && AllZeros(tail.substr(1))) {
-        // Guard digits cannot tell a tie from a near miss; the exact expansion can.
         value = ExactDigits(magnitude);
         value.digits.resize(std::max(value.digits.size(), std::size_t(count) + 1), '0');
         tail = std::string_view(value.digits).substr(std::size_t(count));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <string>
 
@@ -57,6 +58,14 @@ TEST(DayOfWeek, TakesTheWholeDayOfAFractionalValue) {
     EXPECT_EQ(DayOfWeek(-1.25), 6);
     EXPECT_EQ(DayOfWeek(-7), 7);
     EXPECT_EQ(DayOfWeek(-8), 6);
+}
+
+TEST(DayOfWeek, TakesValuesBeyondTheCalendarAsItsEnds) {
+    const RegionalSettings neutral = RegionalSettings::Neutral();
+    EXPECT_EQ(DayOfWeek(1e300), DayOfWeek(EncodeDate(9999, 12, 31)));
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", 1e300, neutral), "9999-12-31");
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", -1e300, neutral), "0001-01-01");
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd", std::nan(""), neutral), "0001-01-01");
 }
 
 struct Formatted {

@@ -49,6 +49,9 @@ TEST(FormatGeneral, WritesFixedAndScientificForms) {
         {-2.0L / 3 * 100, 4, "-66,67"},
         {1e4932L, 8, "1E4932"},
         {std::numeric_limits<long double>::denorm_min(), 4, "3,645E-4951"},
+        // Precisions are kept within 1 to 18.
+        {2.0L / 3, 0, "0,7"},
+        {2.0L / 3, 30, "0,666666666666666667"},
     };
     for (const GeneralCase& c : cases) {
         EXPECT_EQ(FormatGeneral(c.value, c.precision), c.text) << c.text;
