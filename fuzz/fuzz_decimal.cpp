@@ -18,9 +18,8 @@ namespace {
 namespace fuzz = quorvel::fuzz;
 
 void CheckFailure(const quorvel::Failure& failure, const std::string& text) {
-    const std::string message = failure.what();
-    if (message != "'" + text + "' is not a valid floating point value" &&
-        message != "Floating point overflow") {
+    if (!fuzz::MessageIs(failure, "'" + text + "' is not a valid floating point value") &&
+        !fuzz::MessageIs(failure, "Floating point overflow")) {
         fuzz::Fail("an unexpected failure message from the decimal conversion");
     }
 }

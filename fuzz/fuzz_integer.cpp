@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         converted = quorvel::StrToInt(text);
     } catch (const quorvel::Failure& failure) {
-        if (std::string(failure.what()) != "'" + text + "' is not a valid integer value") {
+        if (!fuzz::MessageIs(failure, "'" + text + "' is not a valid integer value")) {
             fuzz::Fail("the failure of StrToInt does not quote the text");
         }
     }

@@ -1,6 +1,6 @@
-// A whole first show's worth of analysis (date lists, then Analyse over the selected window) on
-// any log with any four token texts, without and with reduction. Input: the dialing, connect,
-// *173* and hang-up tokens, each ended by a backslash and one more character, then the log.
+// The date lists, then three runs over the range they select (keeping the log, reducing it,
+// reducing it again), on any log with any four token texts. Input: the dialing, connect, *173*
+// and hang-up tokens, each ended by a backslash and one more character, then the log.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -14,34 +14,48 @@
 
 namespace {
 
+namespace fuzz = quorvel::fuzz;
+
 constexpr std::size_t kLongestToken = 100;
+
+// Loaded once: a missing settings file gives the same defaults every time.
+const quorvel::Settings& DefaultSettings() {
+    static const quorvel::Settings settings = [] {
+        quorvel::Settings loaded;
+        quorvel::LoadSettings(loaded, quorvel::SettingsLocation::InDirectory(
+                                          fuzz::ScratchDirectory() / "no-settings"));
+        return loaded;
+    }();
+    return settings;
+}
 
 struct Run {
     std::string temp;  // the temporary file after the run, or the log when it was reduced
     quorvel::TTotals totals;
 };
 
-Run AnalyseOnce(quorvel::HeadlessWindow& window, bool reduce) {
+// One Recalculate of the window over the range that the date lists selected.
+Run Recalculate(quorvel::HeadlessWindow& window, quorvel::TReadLog& readLog, bool reduce) {
     window.MutableSettings().ReduceSize = reduce;
     window.ClearLines();
-    quorvel::TReadLog readLog(window);
-    readLog.Init();
-    readLog.FillDateLists(window.FromList(), window.ToList());
     readLog.Analyse(window.FromList().SelectedText(), window.ToList().SelectedText());
     const quorvel::Settings& settings = window.CurrentSettings();
-    return {quorvel::fuzz::ReadBytes(reduce ? settings.ModemLogPath : settings.TempFilePath),
+    return {fuzz::ReadBytes(reduce ? settings.ModemLogPath : settings.TempFilePath),
             readLog.Totals};
+}
+
+bool SameTotals(const quorvel::TTotals& a, const quorvel::TTotals& b) {
+    return a.Dials == b.Dials && a.Connects == b.Connects && a.DayCalls == b.DayCalls &&
+           a.DialTotal == b.DialTotal && a.MinutesTotal == b.MinutesTotal;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace fuzz = quorvel::fuzz;
     FuzzedDataProvider input(data, size);
     quorvel::HeadlessWindow window;
     quorvel::Settings& settings = window.MutableSettings();
-    quorvel::LoadSettings(
-        settings, quorvel::SettingsLocation::InDirectory(fuzz::ScratchDirectory() / "no-settings"));
+    settings = DefaultSettings();
     settings.DialingToken = input.ConsumeRandomLengthString(kLongestToken);
     settings.ConnectToken = input.ConsumeRandomLengthString(kLongestToken);
     settings.Token173 = input.ConsumeRandomLengthString(kLongestToken);
@@ -51,26 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.TempFilePath = (fuzz::ScratchDirectory() / "tempfile.txt").string();
     fuzz::WriteBytes(settings.ModemLogPath, log);
 
-    const Run kept = AnalyseOnce(window, false);
+    quorvel::TReadLog readLog(window);
+    readLog.Init();
+    readLog.FillDateLists(window.FromList(), window.ToList());
+    const Run kept = Recalculate(window, readLog, false);
     if (fuzz::ReadBytes(settings.ModemLogPath) != log) {
         fuzz::Fail("the log changed without reduction");
     }
-    if (!window.Messages().empty()) {
-        fuzz::Fail("a message box on a readable log and a writable temporary file");
-    }
-    const Run reduced = AnalyseOnce(window, true);
+    const Run reduced = Recalculate(window, readLog, true);
     if (reduced.temp != kept.temp) {
         fuzz::Fail("the reduced log is not the temporary file of the same scan");
     }
-    if (reduced.totals.Dials != kept.totals.Dials ||
-        reduced.totals.Connects != kept.totals.Connects ||
-        reduced.totals.DayCalls != kept.totals.DayCalls ||
-        !(reduced.totals.DialTotal == kept.totals.DialTotal) ||
-        !(reduced.totals.MinutesTotal == kept.totals.MinutesTotal)) {
+    if (!SameTotals(reduced.totals, kept.totals)) {
         fuzz::Fail("reducing the log changed the totals of the run that reduced it");
     }
     // A reduced log holds only token lines, each short enough to be kept whole.
-    if (AnalyseOnce(window, true).temp != reduced.temp) {
+    if (Recalculate(window, readLog, true).temp != reduced.temp) {
         fuzz::Fail("reducing a reduced log changed it");
     }
     if (!window.Messages().empty()) {

@@ -57,6 +57,10 @@ std::string ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+bool MessageIs(const std::exception& failure, std::string_view expected) {
+    return std::string_view(failure.what()) == expected.substr(0, expected.find('\0'));
+}
+
 void Fail(std::string_view what) {
     std::fprintf(stderr, "quorvel fuzz expectation broken: %.*s\n", static_cast<int>(what.size()),
                  what.data());
