@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 
@@ -59,6 +60,27 @@ void AppendQuoted(std::string& pattern, std::string_view literal) {
     pattern += '"';
 }
 
+// The strftime conversions that the date patterns can say.
+struct Conversion {
+    char letter;
+    std::string_view letters;
+};
+constexpr std::array<Conversion, 13> kConversions = {{
+    {'d', "dd"},
+    {'e', "d"},
+    {'m', "mm"},
+    {'y', "yy"},
+    {'Y', "yyyy"},
+    {'b', "mmm"},
+    {'h', "mmm"},
+    {'B', "mmmm"},
+    {'a', "ddd"},
+    {'A', "dddd"},
+    {'D', "mm/dd/yy"},
+    {'F', "yyyy-mm-dd"},
+    {'%', "%"},
+}};
+
 // Installs a locale for this thread only and puts the previous one back when it ends.
 class ThreadLocale {
   public:
@@ -101,61 +123,26 @@ std::string DatePatternFromStrftime(std::string_view format) {
             unpadded = unpadded || format[i] == '-' || format[i] == '_';
         }
         if (i == format.size()) break;
-        switch (format[i++]) {
-            case 'd':
-                pattern += unpadded ? "d" : "dd";
-                break;
-            case 'e':
-                pattern += "d";
-                break;
-            case 'm':
-                pattern += unpadded ? "m" : "mm";
-                break;
-            case 'y':
-                pattern += "yy";
-                break;
-            case 'Y':
-                pattern += "yyyy";
-                break;
-            case 'b':
-            case 'h':
-                pattern += "mmm";
-                break;
-            case 'B':
-                pattern += "mmmm";
-                break;
-            case 'a':
-                pattern += "ddd";
-                break;
-            case 'A':
-                pattern += "dddd";
-                break;
-            case 'D':
-                pattern += "mm/dd/yy";
-                break;
-            case 'F':
-                pattern += "yyyy-mm-dd";
-                break;
-            case '%':
-                pattern += '%';
-                break;
-            default:
-                break;
+        const char conversion = format[i++];
+        for (const auto& [letter, letters] : kConversions) {
+            if (letter != conversion) continue;
+            // A day or month without padding is its single letter.
+            const bool single = unpadded && (letters == "dd" || letters == "mm");
+            pattern += single ? letters.substr(0, 1) : letters;
         }
     }
     return pattern;
 }
 
 std::string LongDatePatternFor(std::string_view shortPattern) {
-    std::size_t first = std::string_view::npos;
     char leading = 'm';
     for (std::size_t i = 0; i < shortPattern.size(); ++i) {
-        if (shortPattern[i] == '"') {
+        const char c = shortPattern[i];
+        if (c == '"') {
             i = std::min(shortPattern.find('"', i + 1), shortPattern.size());
-        } else if (first == std::string_view::npos &&
-                   (shortPattern[i] == 'd' || shortPattern[i] == 'm' || shortPattern[i] == 'y')) {
-            first = i;
-            leading = shortPattern[i];
+        } else if (c == 'd' || c == 'm' || c == 'y') {
+            leading = c;
+            break;
         }
     }
     if (leading == 'd') return "d mmmm yyyy";
