@@ -1,0 +1,27 @@
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include "platform/regional_settings.h"
+#include "ui/settings_file.h"
+#include "ui/window/application_look.h"
+#include "ui/window/help_viewer.h"
+#include "ui/window/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvel"));
+    quorvel::UseClassicStyle();
+
+    quorvel::WindowOptions options;
+    // Beside the program in the build tree, under the data directory once installed.
+    options.helpFile = quorvel::LocateHelpFile(
+        QApplication::applicationDirPath(),
+        {QStringLiteral(QUORVEL_HELP_IN_BUILD_TREE), QStringLiteral(QUORVEL_HELP_INSTALLED)});
+
+    quorvel::TdlgQuorvel dlgQuorvel(quorvel::RegionalSettingsFromEnvironment(),
+                                    quorvel::SettingsLocation::Default(), options);
+    dlgQuorvel.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/window/dialogs.h"
+
+namespace quorvel::testing {
+
+// Answers the window's dialogs for a test and keeps what each one was asked to show.
+// Answers are taken in order, one queue per kind of dialog; a dialog without an answer
+// queued is still recorded, and a message box is then closed with OK, a file or font dialog
+// cancelled.
+class DialogScript : public DialogAnswerer {
+  public:
+    DialogScript();
+    ~DialogScript() override;
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // The buttons the user presses, in order; QMessageBox::Help stands for "&Help", which
+    // leaves the box open. `whileShown` runs while the box is open, after the presses.
+    void AnswerMessage(std::vector<QMessageBox::StandardButton> presses = {QMessageBox::Ok},
+                       std::function<void()> whileShown = {});
+    // A path to confirm, or nothing to cancel.
+    void AnswerFile(std::optional<QString> path);
+    void AnswerFont(std::optional<FontChoice> choice);
+
+    const std::vector<MessageRequest>& Messages() const { return messages_; }
+    const std::vector<FileRequest>& Files() const { return files_; }
+    const std::vector<FontRequest>& Fonts() const { return fonts_; }
+    // Dialogs that came without an answer queued.
+    int Unanswered() const { return unanswered_; }
+
+    QMessageBox::StandardButton AnswerMessage(const MessageRequest& request,
+                                              const std::function<void()>& help) override;
+    std::optional<QString> AnswerFile(const FileRequest& request) override;
+    std::optional<FontChoice> AnswerFont(const FontRequest& request) override;
+
+  private:
+    struct MessageAnswer {
+        std::vector<QMessageBox::StandardButton> presses;
+        std::function<void()> whileShown;
+    };
+
+    std::deque<MessageAnswer> messageAnswers_;
+    std::deque<std::optional<QString>> fileAnswers_;
+    std::deque<std::optional<FontChoice>> fontAnswers_;
+    std::vector<MessageRequest> messages_;
+    std::vector<FileRequest> files_;
+    std::vector<FontRequest> fonts_;
+    int unanswered_ = 0;
+};
+
+}  // namespace quorvel::testing

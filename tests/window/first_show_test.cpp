@@ -1,0 +1,194 @@
+// The window's first show: with and without a modem log and a settings file, and when the
+// settings fail to load.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+#include "tests/window/window_fixture.h"
+#include "ui/window/help_viewer.h"
+#include "ui/window_services.h"
+
+using quorvel::testing::WindowFixture;
+
+namespace {
+
+const char* const kSetupButtons[] = {"bPriceSetupOK", "bPriceSetupCancel", "bLogFileSetupOK",
+                                     "bLogFileSetupCancel"};
+
+QStringList Entries(const QComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.count(); ++i) {
+        entries.append(combo.itemText(i));
+    }
+    return entries;
+}
+
+quorvel::HelpViewer* ShownHelp() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<quorvel::HelpViewer*>(widget);
+            viewer && viewer->isVisible()) {
+            return viewer;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class FirstShowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { quorvel::testing::UseProgramLook(); }
+
+    void analysesTheWholeLogAndLeavesTheSetupPagesClean() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("whole-prices.ini");
+        f.Show();
+
+        QCOMPARE(f.Lines(),
+                 QStringList({"03-02-1998 : 19:23-19:40 = 7,25", "03-03-1998 : 10:00-10:09 = 6,00",
+                              "03-04-1998 : 21:05-21:47 = 11,75"}));
+        QCOMPARE(f.Text("eDialPrice"), QString("3,00 (3 dials)"));
+        QCOMPARE(f.Text("eMinutesPrice"), QString("22,00 (3 connects)"));
+        QCOMPARE(f.Text("eTotal"), QString("25,00"));
+        const auto* from = f.Find<QComboBox>("cbFrom");
+        const auto* to = f.Find<QComboBox>("cbTo");
+        const QStringList dates = {"03-02-1998", "03-03-1998", "03-04-1998"};
+        QCOMPARE(Entries(*from), dates);
+        QCOMPARE(Entries(*to), dates);
+        QCOMPARE(from->currentIndex(), 0);
+        QCOMPARE(to->currentIndex(), 2);
+        for (const char* button : kSetupButtons) {
+            QVERIFY2(!f.Enabled(button), button);
+        }
+        QCOMPARE(f.Page(), quorvel::kOutputPage);
+        QVERIFY(f.dialogs.Messages().empty());
+        QVERIFY(f.Window().Analyser() != nullptr);
+    }
+
+    void showsTheDefaultsWithoutASettingsFile() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+
+        const QString directory = QString::fromStdString(f.directory.Path().string());
+        const std::pair<const char*, QString> shown[] = {
+            {"ePricePerDial", "0,125"},
+            {"eUnitPriceNormal", "0,32"},
+            {"eUnitPriceCheap", "0,16"},
+            {"e173StartPrice", "1,5"},
+            {"e173UnitPrice", "0,08"},
+            {"e173EffectuatedAfter", "30"},
+            {"eEffectuatedAfter", "0"},
+            {"meChpTimeSTart", "19:30"},
+            {"meChpTimeEnd", "08:00"},
+            {"eWinLogFile", directory + "/modemlog.txt"},
+            {"eTempFile", directory + "/tempfile.txt"},
+            {"eDialing", "Dialing"},
+            {"eConnection", "Connection established"},
+            {"eHangup", "Hanging up the modem."},
+            {"e173Dialing", "Send: ATDT*###*(##)######"},
+        };
+        for (const auto& [name, text] : shown) {
+            QCOMPARE(f.Text(name), text);
+        }
+        QVERIFY(!f.Find<QCheckBox>("cbSaturdays")->isChecked());
+        QVERIFY(f.Find<QCheckBox>("cbSundays")->isChecked());
+        QVERIFY(f.Find<QCheckBox>("cbReduceSize")->isChecked());
+        for (const char* button : kSetupButtons) {
+            QVERIFY2(!f.Enabled(button), button);
+        }
+        QVERIFY(!std::filesystem::exists(f.SettingsFile()));
+    }
+
+    void withoutALogOpensOnTheLogfilePage() {
+        WindowFixture f;
+        f.dialogs.AnswerMessage({QMessageBox::Help, QMessageBox::Ok});
+        f.Show();
+
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        const quorvel::MessageRequest& message = f.dialogs.Messages().front();
+        QCOMPARE(message.title, QString("Error"));
+        QCOMPARE(message.icon, QMessageBox::Critical);
+        QCOMPARE(message.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(message.helpButton);
+        QCOMPARE(message.text, QString("The modemlog was not found. Please ensure that the path "
+                                       "and filename is valid. "));
+        const quorvel::HelpViewer* help = ShownHelp();
+        QVERIFY(help != nullptr);
+        QCOMPARE(help->ShownContext(), quorvel::kHelpMissingLog);
+
+        QCOMPARE(f.Page(), quorvel::kLogfileSetupPage);
+        QCOMPARE(f.Window().focusWidget(), f.Control("eWinLogFile"));
+        for (const char* button : kSetupButtons) {
+            QVERIFY2(!f.Enabled(button), button);
+        }
+        QCOMPARE(f.Find<QComboBox>("cbFrom")->count(), 0);
+        QCOMPARE(f.Find<QComboBox>("cbTo")->count(), 0);
+        for (const char* total : {"eDialPrice", "eMinutesPrice", "eTotal"}) {
+            QCOMPARE(f.Text(total), QString());
+        }
+        QVERIFY(f.Lines().isEmpty());
+    }
+
+    void aPriceThatDoesNotLoadLeavesNoAnalyser() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("bad-price.ini");
+        const std::string file = quorvel::testing::ReadFileBytes(f.SettingsFile());
+        f.Show();
+
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Messages()[0].title, QString("Quorvel"));
+        QCOMPARE(f.dialogs.Messages()[0].text,
+                 QString("'0.125' is not a valid floating point value."));
+        QVERIFY(f.Window().Analyser() == nullptr);
+        // The fields keep their initial texts; the Settings read before the price hold the
+        // file's values.
+        QCOMPARE(f.Text("e173StartPrice"), QString("1,50"));
+        QCOMPARE(f.Text("eWinLogFile"), QString("C:\\WINDOWS\\modemlog.txt"));
+        QCOMPARE(f.Window().CurrentSettings().Effect, 3);
+        for (const char* button : kSetupButtons) {
+            QVERIFY2(!f.Enabled(button), button);
+        }
+
+        // Nothing that needs the analyser works; the Use buttons would save Settings that the
+        // file never gave.
+        f.Click("bitRecalc");
+        f.Click("bStat");
+        f.Type("ePricePerDial", "2");
+        f.Click("bPriceSetupOK");
+        f.Type("eDialing", "Dial");
+        f.Click("bLogFileSetupOK");
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{5});
+        for (std::size_t i = 1; i < 5; ++i) {
+            QCOMPARE(f.dialogs.Messages()[i].title, QString("Error"));
+            QVERIFY(f.dialogs.Messages()[i].text.startsWith(
+                "The settings could not be loaded when Quorvel started."));
+        }
+        QCOMPARE(quorvel::testing::ReadFileBytes(f.SettingsFile()), file);
+        QVERIFY(f.Lines().isEmpty());
+    }
+
+    void aCheapPeriodThatDoesNotConvertStopsBeforeTheAnalysis() {
+        WindowFixture f;
+        f.WithLog();
+        quorvel::testing::WriteFileBytes(f.SettingsFile(), "[PERIODS]\r\nSTARTCHEAPTIMEH=ab\r\n");
+        f.Show();
+
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Messages()[0].text, QString("'ab' is not a valid integer value."));
+        QVERIFY(f.Window().Analyser() != nullptr);
+        QVERIFY(f.Lines().isEmpty());
+        QCOMPARE(f.Text("eTotal"), QString());
+        // The load filled the setup pages and the sequence ended before it disabled them.
+        for (const char* button : kSetupButtons) {
+            QVERIFY2(f.Enabled(button), button);
+        }
+    }
+};
+
+QTEST_MAIN(FirstShowTest)
+#include "first_show_test.moc"

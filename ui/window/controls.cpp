@@ -1,0 +1,34 @@
+#include "ui/window/controls.h"
+
+#include <QVariant>
+
+#include "ui/window_services.h"
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kHelpContextProperty = "helpContext";
+
+}  // namespace
+
+void SetHelpContext(QWidget* widget, int context) {
+    widget->setProperty(kHelpContextProperty, context);
+}
+
+void SetHelpContext(std::initializer_list<QWidget*> widgets, int context) {
+    for (QWidget* widget : widgets) {
+        SetHelpContext(widget, context);
+    }
+}
+
+int HelpContextOf(const QWidget* widget) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        const int context = widget->property(kHelpContextProperty).toInt();
+        if (context != kNoHelp) {
+            return context;
+        }
+    }
+    return kNoHelp;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <string_view>
+
+namespace quorvel {
+
+// The information window: lines are only appended, or all cleared. Appended lines are
+// collected and shown together at Flush(), which the window calls at the end of each event
+// and before each modal dialog; a large log appends a hundred thousand lines in one event.
+class InformationWindow : public QPlainTextEdit {
+    Q_OBJECT
+
+  public:
+    explicit InformationWindow(QWidget* parent);
+
+    void AppendLine(std::string_view line);
+    void ClearLines();
+    void Flush();
+
+    // The lines shown, first to last (pending lines are not shown yet).
+    QStringList Lines() const;
+
+  private:
+    int shownLines_ = 0;
+    QStringList pending_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "analysis/read_log.h"
+#include "platform/date.h"
+#include "platform/regional_settings.h"
+#include "ui/settings.h"
+#include "ui/settings_file.h"
+#include "ui/window/combo_date_list.h"
+#include "ui/window/dialogs.h"
+#include "ui/window_services.h"
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QFrame;
+class QLabel;
+
+namespace quorvel {
+
+class HelpViewer;
+class InfoPage;
+class LogfileSetupPage;
+class OutputPage;
+class PriceSetupPage;
+
+struct WindowOptions {
+    // The help document; LocateHelpFile finds the one beside the program.
+    QString helpFile;
+    // Today's date for the statistics report.
+    const Clock* clock = &SystemClock();
+};
+
+// The program's one window. It holds the Settings and, from its first show on, the analyser,
+// and it carries out every user action in its event handlers. No failure leaves a handler:
+// each one ends in the default error report.
+class TdlgQuorvel : public QWidget, public WindowServices {
+    Q_OBJECT
+
+  public:
+    TdlgQuorvel(RegionalSettings regional, SettingsLocation location, WindowOptions options = {});
+    ~TdlgQuorvel() override;
+
+    const Settings& CurrentSettings() const override { return settings_; }
+    const RegionalSettings& Regional() const override { return regional_; }
+    void AppendLine(std::string_view line) override;
+    void ClearLines() override;
+    bool IsExtInfoChecked() const override;
+    void SetExtInfoEnabled(bool enabled) override;
+    void SetTotalText(TotalField field, std::string_view text) override;
+    DateList& FromList() override { return *fromList_; }
+    DateList& ToList() override { return *toList_; }
+    void ShowPage(int page) override;
+    void FocusPathField(PathField field) override;
+    void SetHourglass(bool on) override;
+    void ShowError(std::string_view text, int helpContext = kNoHelp) override;
+    void ReportFailure(std::string_view message) override;
+
+    // Reads the settings file into the Settings, then shows every Setting in the setup pages.
+    void LoadSettings();
+    // Writes the Settings to the settings file.
+    void SaveSettings();
+
+    // Null until the first show has created it, and for good when the Settings failed to load.
+    const TReadLog* Analyser() const { return ReadLog.get(); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void bReCalcClick();
+    void FormShow();
+    void bPriceSetupOKClick();
+    void bLogFileSetupOKClick();
+    void bFontClick();
+    void bLogFileSetupCancelClick();
+    void bPriceSetupCancelClick();
+    void bCloseClick();
+    void bitSaveClick();
+    void bBrowseLogfileClick();
+    void bBrowseTempFileClick();
+    void cbFromChange();
+    void cbToChange();
+    void ePriceSetupChange();
+    void eLogfileSetupChange();
+    void bStatClick();
+
+    void BuildControls();
+    void BindEvents();
+    void SetTabOrder();
+    // Runs one event handler to its end: shows the lines it appended and turns any failure
+    // into the default error report.
+    void Handle(const std::function<void()>& handler);
+    std::function<void()> Handler(void (TdlgQuorvel::*handler)());
+
+    void ShowSettings();
+    // Tells the user when there is no analyser to work with; true then.
+    bool AnalyserMissing();
+    void Browse(QLineEdit& field, const QString& filter);
+    void WriteLines(const QString& path);
+    void ShowHelp(int helpContext);
+    QMessageBox::StandardButton Ask(const MessageRequest& request, int helpContext = kNoHelp);
+    std::optional<QString> AskForFile(const FileRequest& request);
+
+    std::unique_ptr<TReadLog> ReadLog;
+    Settings settings_;
+    RegionalSettings regional_;
+    SettingsLocation location_;
+    WindowOptions options_;
+
+    QTabWidget* TabbedNotebook = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Quorvellogo = nullptr;
+    QPushButton* bitClose = nullptr;
+    OutputPage* output_ = nullptr;
+    PriceSetupPage* price_ = nullptr;
+    LogfileSetupPage* logfile_ = nullptr;
+    InfoPage* info_ = nullptr;
+
+    std::unique_ptr<ComboDateList> fromList_;
+    std::unique_ptr<ComboDateList> toList_;
+    std::unique_ptr<HelpViewer> help_;
+    bool shown_ = false;
+    bool hourglass_ = false;
+    FontChoice font_;
+    QString saveFile_;
+};
+
+}  // namespace quorvel

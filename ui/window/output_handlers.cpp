@@ -1,0 +1,125 @@
+// The main window's start-up and the handlers of its Output page and Close button.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "platform/file_replacement.h"
+#include "ui/first_show.h"
+#include "ui/statistics_report.h"
+#include "ui/window/information_window.h"
+#include "ui/window/logfile_setup_page.h"
+#include "ui/window/main_window.h"
+#include "ui/window/output_page.h"
+#include "ui/window/price_setup_page.h"
+#include "ui/window/text_conversion.h"
+
+namespace quorvel {
+
+void TdlgQuorvel::FormShow() {
+    // The decimal comma needs no setting: the program's conversions always use it.
+    FirstShowResult firstShow = RunFirstShow(*this, [this] { LoadSettings(); });
+    ReadLog = std::move(firstShow.readLog);
+    if (firstShow.completed) {
+        price_->SetButtonsEnabled(false);
+        logfile_->SetButtonsEnabled(false);
+    }
+}
+
+bool TdlgQuorvel::AnalyserMissing() {
+    if (ReadLog) {
+        return false;
+    }
+    ShowError(
+        "The settings could not be loaded when Quorvel started. Please fix the settings "
+        "file " +
+        location_.file.string() + " first, then start Quorvel again.");
+    return true;
+}
+
+void TdlgQuorvel::bReCalcClick() {
+    if (AnalyserMissing()) {
+        return;
+    }
+    ClearLines();
+    SetExtInfoEnabled(true);
+    ReadLog->Analyse(fromList_->SelectedText(), toList_->SelectedText());
+}
+
+void TdlgQuorvel::cbFromChange() {
+    if (fromList_->SelectedPosition() > toList_->SelectedPosition()) {
+        ShowError("\"From\" date must be smaller or equal to \"To\" date.");
+        fromList_->Select(toList_->SelectedPosition());
+    }
+}
+
+void TdlgQuorvel::cbToChange() {
+    if (fromList_->SelectedPosition() > toList_->SelectedPosition()) {
+        ShowError("\"To\" date must be larger or equal to \"From\" date.");
+        toList_->Select(fromList_->SelectedPosition());
+    }
+}
+
+void TdlgQuorvel::bFontClick() {
+    output_->Memo->Flush();
+    const std::optional<FontChoice> choice = AskFont(this, FontRequest{font_});
+    if (!choice) {
+        return;
+    }
+    font_ = *choice;
+    output_->Memo->setFont(font_.font);
+    QPalette palette = output_->Memo->palette();
+    palette.setColor(QPalette::Text, font_.color);
+    output_->Memo->setPalette(palette);
+}
+
+void TdlgQuorvel::bitSaveClick() {
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.nameFilters = {tr("Text file (*.TXT)")};
+    request.selectedFilter = request.nameFilters.constFirst();
+    request.initialFile = saveFile_;
+    request.defaultSuffix = QStringLiteral("TXT");
+    for (;;) {
+        const std::optional<QString> path = AskForFile(request);
+        if (!path) {
+            return;
+        }
+        if (QFileInfo::exists(*path)) {
+            MessageRequest question;
+            question.title = tr("Save As");
+            question.icon = QMessageBox::Warning;
+            question.buttons = QMessageBox::Yes | QMessageBox::No;
+            question.defaultButton = QMessageBox::No;
+            question.text = tr("%1 already exists.\nDo you want to replace it?").arg(*path);
+            if (Ask(question) != QMessageBox::Yes) {
+                // As in the save dialog itself: back to choosing a name.
+                request.initialFile = *path;
+                continue;
+            }
+        }
+        saveFile_ = *path;
+        WriteLines(*path);
+        return;
+    }
+}
+
+void TdlgQuorvel::WriteLines(const QString& path) {
+    // Written beside the target and renamed over it: a failed write leaves the old file whole.
+    FileReplacement replacement{std::filesystem::path(ToBytes(path))};
+    const QStringList lines = output_->Memo->Lines();
+    for (const QString& line : lines) {
+        replacement.File().WriteLine(ToBytes(line));
+    }
+    replacement.Commit();
+}
+
+void TdlgQuorvel::bCloseClick() { close(); }
+
+void TdlgQuorvel::bStatClick() {
+    if (AnalyserMissing()) {
+        return;
+    }
+    ShowStatisticsReport(*this, *ReadLog, *options_.clock);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvel {
+
+class InformationWindow;
+
+// Page 0 of the notebook: the information window, its commands, the date range and the totals.
+class OutputPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit OutputPage(QWidget* parent);
+
+    // The page's controls in their tab order.
+    QWidgetList TabOrder() const;
+
+    QCheckBox* cbExtInfo;
+    InformationWindow* Memo;
+    QPushButton* bitRecalc;
+    QPushButton* bitFont;
+    QPushButton* bitSave;
+    QPushButton* bStat;
+    QLabel* Label24;
+    QComboBox* cbFrom;
+    QLabel* Label25;
+    QComboBox* cbTo;
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* eDialPrice;
+    QLabel* Label2;
+    QLineEdit* eMinutesPrice;
+    QLabel* Label3;
+    QLineEdit* eTotal;
+};
+
+}  // namespace quorvel

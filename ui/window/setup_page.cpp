@@ -1,0 +1,31 @@
+#include "ui/window/setup_page.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+#include "ui/window/controls.h"
+
+namespace quorvel {
+
+SetupPage::SetupPage(QWidget* parent, const char* bevelName, const char* useName,
+                     const char* restoreName)
+    : QWidget(parent) {
+    bevel_ = Place<QFrame>(this, bevelName, {0, 235, 441, 2});
+    bevel_->setFrameShape(QFrame::HLine);
+    bevel_->setFrameShadow(QFrame::Sunken);
+
+    use_ = Place<QPushButton>(this, useName, {284, 244, 73, 25}, tr("&Use"));
+    use_->setDefault(true);
+    restore_ = Place<QPushButton>(this, restoreName, {360, 244, 73, 25}, tr("&Restore last"));
+    for (QPushButton* button : {use_, restore_}) {
+        button->setAutoDefault(true);
+        button->setEnabled(false);
+    }
+}
+
+void SetupPage::SetButtonsEnabled(bool enabled) {
+    use_->setEnabled(enabled);
+    restore_->setEnabled(enabled);
+}
+
+}  // namespace quorvel
