@@ -179,7 +179,10 @@ void ApplyMonetaryConventions(const std::lconv& conventions, RegionalSettings& r
     const std::string_view grouping = conventions.mon_grouping;
     const bool grouped =
         !grouping.empty() && grouping.front() > 0 && !Unspecified(grouping.front());
-    regional.ThousandSeparator = grouped ? conventions.mon_thousands_sep : "";
+    // The comma is always the decimal separator; grouping with it too would make 1234,5
+    // read as "1,234,50".
+    const std::string_view separator = conventions.mon_thousands_sep;
+    regional.ThousandSeparator = grouped && separator != "," ? separator : "";
 }
 
 RegionalSettings RegionalSettingsFromEnvironment() {

@@ -138,6 +138,15 @@ TEST(ApplyMonetaryConventions, GroupsOnlyWhenTheLocaleGroups) {
     }
 }
 
+TEST(ApplyMonetaryConventions, NeverGroupsWithTheDecimalComma) {
+    RegionalSettings regional = RegionalSettings::Neutral();
+    std::lconv conventions = Conventions("$", 1, 0, 1);
+    conventions.mon_thousands_sep = const_cast<char*>(",");
+    ApplyMonetaryConventions(conventions, regional);
+    EXPECT_EQ(regional.ThousandSeparator, "");
+    EXPECT_EQ(FormatCurrency(1234567.5L, regional), "$1234568,00");
+}
+
 TEST(DatePatternFromStrftime, TranslatesConversionsAndKeepsLiterals) {
     struct Case {
         std::string format, pattern;
