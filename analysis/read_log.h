@@ -41,7 +41,7 @@ inline constexpr std::size_t kScanLineLength = 80;
 // given, at the moment of use. Failures: ParseLine and PriceCall report their own; file
 // errors of the scan pass to the caller as InOutError (Failure).
 class TReadLog {
-public:
+  public:
     explicit TReadLog(WindowServices& dlgQuorvel);
     TReadLog(const TReadLog&) = delete;
     TReadLog& operator=(const TReadLog&) = delete;
@@ -88,11 +88,37 @@ public:
     DateValue LogDate = 0.0;
     std::array<std::uint8_t, kMinutesPerDay + 1> RateMap{};
 
-private:
+  private:
+    // CallSpan without the clamp into 32 bits.
+    static std::int64_t SpanMinutes(TCallTimes times);
+    // Normal-rate entries among `count` consecutive minutes from `firstMinute` (any value,
+    // taken modulo a day); reads at most one day of RateMap.
+    std::int64_t NormalMinutesOf(std::int64_t firstMinute, std::int64_t count) const;
+    void CountNormalMinutesPerDay();
+    // Converts the ten-character date text into LogDate, or reports why it cannot.
+    void ReadLogDate(std::string_view dateText);
+    bool OpenTempFileForScan();
+    void ScanLines(std::string_view From, std::string_view To);
+    // Writes the reduced log through a replacement; false when the temporary file failed.
+    bool ReplaceLogFromTempFile();
+
     WindowServices& dlgQuorvel_;
+    // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
+    std::int64_t normalMinutesPerDay_ = 0;
+    // The last valid date text ParseLine converted, and its date: a log repeats one date text
+    // for many lines in a row.
+    static constexpr std::size_t kDateTextLength = 10;
+    std::array<char, kDateTextLength> convertedDateText_{};
+    DateValue convertedDate_ = 0.0;
+    bool hasConvertedDate_ = false;
+    // Bytes of the log that the last scan accounted for; the copy-back carries over what
+    // another program appended beyond them.
+    std::uint64_t scannedLogSize_ = 0;
 };
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.
 std::string DateKey(std::string_view dateText);
+// The same key written into `key`, reusing its storage.
+void WriteDateKey(std::string_view dateText, std::string& key);
 
 }  // namespace quorvel

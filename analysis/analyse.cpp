@@ -1,0 +1,62 @@
+#include <string>
+
+#include "analysis/read_log.h"
+#include "platform/number_format.h"
+
+namespace quorvel {
+
+namespace {
+
+// Whatever ends a run, its files are closed and the hourglass goes away.
+class RunScope {
+  public:
+    RunScope(TReadLog& readLog, WindowServices& window) : readLog_(readLog), window_(window) {
+        window_.SetHourglass(true);
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+    ~RunScope() {
+        readLog_.LogFile.CloseQuietly();
+        readLog_.TempFile.CloseQuietly();
+        window_.SetHourglass(false);
+    }
+
+  private:
+    TReadLog& readLog_;
+    WindowServices& window_;
+};
+
+}  // namespace
+
+void TReadLog::Analyse(std::string_view From, std::string_view To) {
+    const RunScope scope(*this, dlgQuorvel_);
+    Totals = TTotals{};
+    ExpMinutes = 0;
+    CheapMinutes = 0;
+    FreeMinutes = 0;
+    if (OpenText(LogFile, dlgQuorvel_.CurrentSettings().ModemLogPath, 'r') != 0) {
+        dlgQuorvel_.ShowError(
+            "The modemlog was not found. Please ensure that the path and filename is valid. ",
+            kHelpMissingLog);
+        dlgQuorvel_.ShowPage(kLogfileSetupPage);
+        dlgQuorvel_.FocusPathField(PathField::WinLogFile);
+        return;
+    }
+    ScanLog(From, To);
+    ShowTotals(Totals);
+}
+
+void TReadLog::ShowTotals(const TTotals& totals) {
+    const RegionalSettings& regional = dlgQuorvel_.Regional();
+    dlgQuorvel_.SetTotalText(TotalField::DialPrice,
+                             FormatCurrency(totals.DialTotal.Value(), regional) + " (" +
+                                 std::to_string(totals.Dials) + " dials)");
+    dlgQuorvel_.SetTotalText(TotalField::MinutesPrice,
+                             FormatCurrency(totals.MinutesTotal.Value(), regional) + " (" +
+                                 std::to_string(totals.Connects) + " connects)");
+    dlgQuorvel_.SetTotalText(
+        TotalField::Total,
+        FormatCurrency(totals.DialTotal.Value() + totals.MinutesTotal.Value(), regional));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,96 @@
+#include "analysis/log_tail.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "platform/text_file.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr char kEndOfFileByte = 0x1A;
+
+// A read-only descriptor of the log, closed without raising when it goes.
+class LogReader {
+  public:
+    explicit LogReader(const std::filesystem::path& path) : path_(path) {
+        openError_ = InjectedFileError(FileOperation::OpenRead, path);
+        if (openError_ == 0) {
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            openError_ = fd_ < 0 ? errno : 0;
+        }
+    }
+    LogReader(const LogReader&) = delete;
+    LogReader& operator=(const LogReader&) = delete;
+    ~LogReader() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int OpenError() const { return openError_; }
+
+    // Bytes read at `offset`, 0 at the end.
+    std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const {
+        if (const int injected = InjectedFileError(FileOperation::Read, path_)) {
+            throw SystemFileError(injected);
+        }
+        ssize_t count;
+        do {
+            count = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            throw SystemFileError(errno);
+        }
+        return static_cast<std::size_t>(count);
+    }
+
+  private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    int openError_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t ScannedLogSize(const std::filesystem::path& log, std::uint64_t consumed) {
+    try {
+        const LogReader reader(log);
+        char next = 0;
+        if (reader.IsOpen() && reader.ReadAt(consumed, &next, 1) == 1 && next == kEndOfFileByte) {
+            struct stat status {};
+            if (::stat(log.c_str(), &status) == 0 &&
+                static_cast<std::uint64_t>(status.st_size) > consumed) {
+                return static_cast<std::uint64_t>(status.st_size);
+            }
+        }
+    } catch (const InOutError&) {
+    }
+    return consumed;
+}
+
+void CopyLogTail(const std::filesystem::path& log, std::uint64_t offset, FileReplacement& target) {
+    const LogReader reader(log);
+    if (!reader.IsOpen()) {
+        throw SystemFileError(reader.OpenError());
+    }
+    std::array<char, 65536> buffer;
+    for (;;) {
+        const std::size_t count = reader.ReadAt(offset, buffer.data(), buffer.size());
+        if (count == 0) {
+            return;
+        }
+        target.WriteBytes({buffer.data(), count});
+        offset += count;
+    }
+}
+
+}  // namespace quorvel

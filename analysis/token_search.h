@@ -1,0 +1,50 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// Finds which of a few tokens, in the order that decides, occurs in a line: a plain,
+// case-sensitive search anywhere in the line; an empty token is found nowhere. Made for the
+// millions of short lines of a log: one pass over the line marks where any token's first
+// character stands, and only those places are compared.
+class TokenSearch {
+public:
+    static constexpr std::size_t kMaxTokens = 4;
+    static constexpr std::size_t kNotFound = kMaxTokens;
+
+    explicit TokenSearch(const std::array<std::string_view, kMaxTokens>& tokens);
+
+    // The index in `tokens` of the first token that occurs in `line`, or kNotFound.
+    std::size_t FirstFoundIn(std::string_view line) const;
+
+private:
+    static constexpr std::size_t kBlock = 16;
+
+    // Bit i set when the byte block[i] is the first character of a token.
+    unsigned MarkedIn(const char* block) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        const __m128i marks =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, firstCharacters_[0]),
+                                      _mm_cmpeq_epi8(bytes, firstCharacters_[1])),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, firstCharacters_[2]),
+                                      _mm_cmpeq_epi8(bytes, firstCharacters_[3])));
+        return static_cast<unsigned>(_mm_movemask_epi8(marks));
+    }
+
+    // The index of the first token before `found` that starts at `at`, or `found`.
+    std::size_t FirstStartingAt(std::string_view line, std::size_t at, std::size_t found) const;
+
+    std::array<std::string, kMaxTokens> tokens_;
+    bool anyToken_ = false;
+    // The first character of each token in every byte of a vector; an empty token repeats
+    // another one's, which marks nothing more.
+    __m128i firstCharacters_[kMaxTokens]{};
+};
+
+}  // namespace quorvel

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "analysis/read_log.h"
+#include "platform/file_faults.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/headless_window.h"
+
+namespace quorvel::testing {
+
+// The Settings a first start without a settings file gives, with both files in `directory`.
+inline void UseDefaultSettings(Settings& settings, const std::filesystem::path& directory) {
+    settings.ModemLogPath = (directory / "modemlog.txt").string();
+    settings.TempFilePath = (directory / "tempfile.txt").string();
+    settings.ReduceSize = false;
+    settings.DialingToken = "Dialing";
+    settings.ConnectToken = "Connection established";
+    settings.HangupToken = "Hanging up the modem.";
+    settings.Token173 = "Send: ATDT*###*(##)######";
+    settings.StartCheapTimeH = "19";
+    settings.StartCheapTimeM = "30";
+    settings.EndCheapTimeH = "08";
+    settings.EndCheapTimeM = "00";
+    settings.CheapSaturday = false;
+    settings.CheapSunday = true;
+    settings.Effect = 0;
+    settings.DialPrice = 0.125;
+    settings.ExpUnitPrice = 0.32;
+    settings.UnitPrice = 0.16;
+    settings.DialPrice173 = 1.5;
+    settings.UnitPrice173 = Real48::FromExtended(0.08L);
+    settings.Effect173 = 30;
+}
+
+// One modem-log line as the driver writes it, with its CR LF.
+inline std::string LogLine(std::string_view date, std::string_view hourMinute,
+                           std::string_view event) {
+    return std::string(date) + " " + std::string(hourMinute) + ":50.55 - " + std::string(event) +
+           "\r\n";
+}
+
+inline constexpr std::string_view kDial = "Dialing";
+inline constexpr std::string_view kConnect = "Connection established at 28800bps";
+inline constexpr std::string_view kDial173 = "Send: ATDT*###*(##)######";
+inline constexpr std::string_view kHangup = "Hanging up the modem.";
+inline constexpr std::string_view kOther = "Modem type: Standard Modem";
+
+// 03-16-1998 is a Monday, 03-15-1998 a Sunday, 03-14-1998 a Saturday.
+inline constexpr std::string_view kMonday = "03-16-1998";
+inline constexpr std::string_view kTuesday = "03-17-1998";
+inline constexpr std::string_view kSunday = "03-15-1998";
+
+// An analyser over the default Settings in a scratch directory, its map built.
+struct AnalysisBench {
+    AnalysisBench() {
+        UseDefaultSettings(window.MutableSettings(), directory.Path());
+        readLog.Init();
+    }
+
+    Settings& settings() { return window.MutableSettings(); }
+    std::filesystem::path logPath() const { return window.CurrentSettings().ModemLogPath; }
+    std::filesystem::path tempPath() const { return window.CurrentSettings().TempFilePath; }
+    void WriteLog(std::string_view bytes) const { WriteFileBytes(logPath(), bytes); }
+    std::string LogBytes() const { return ReadFileBytes(logPath()); }
+
+    ScratchDirectory directory;
+    HeadlessWindow window;
+    TReadLog readLog{window};
+};
+
+// Installs a fault plan for the life of the object.
+class ScopedFaults : public FileFaults {
+  public:
+    using Plan = std::function<int(FileOperation, const std::filesystem::path&)>;
+    explicit ScopedFaults(Plan plan) : plan_(std::move(plan)) { SetFileFaults(this); }
+    ScopedFaults(const ScopedFaults&) = delete;
+    ScopedFaults& operator=(const ScopedFaults&) = delete;
+    ~ScopedFaults() override { SetFileFaults(nullptr); }
+
+    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
+        return plan_(operation, path);
+    }
+
+  private:
+    Plan plan_;
+};
+
+}  // namespace quorvel::testing

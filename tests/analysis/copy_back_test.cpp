@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/analysis_support.h"
+
+namespace quorvel::testing {
+namespace {
+
+const std::string kMon = std::string(kMonday);
+
+std::string TokenLines() {
+    return LogLine(kMon, "21:00", kDial) + LogLine(kMon, "21:05", kConnect) +
+           LogLine(kMon, "21:47", kHangup);
+}
+
+std::string FullLog() {
+    return LogLine(kMon, "20:59", kOther) + TokenLines() + LogLine(kMon, "21:48", kOther);
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+const std::set<std::string> kOnlyTheLog = {"modemlog.txt"};
+
+struct ReducingBench : AnalysisBench {
+    ReducingBench() {
+        settings().ReduceSize = true;
+        WriteLog(FullLog());
+    }
+    std::string EraseFailure() const {
+        return "Error! Could not erase tempfile " + window.CurrentSettings().TempFilePath;
+    }
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const ShownMessage& message : window.Messages()) {
+            texts.push_back(message.text);
+        }
+        return texts;
+    }
+};
+
+TEST(CopyBackTest, ReductionKeepsTheTokenLinesAndErasesTheTempFile) {
+    ReducingBench bench;
+    std::filesystem::permissions(bench.logPath(), std::filesystem::perms(0640));
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_EQ(bench.LogBytes(), TokenLines());
+    EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
+    EXPECT_EQ(std::filesystem::status(bench.logPath()).permissions(), std::filesystem::perms(0640));
+    EXPECT_TRUE(bench.window.Messages().empty());
+    EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "0,13 (1 dials)");
+    EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
+
+    // A second run over the reduced log finds the same call.
+    bench.window.ClearLines();
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.window.Lines(), std::vector<std::string>{"03-16-1998 : 21:05-21:47 = 7,00"});
+    EXPECT_EQ(bench.LogBytes(), TokenLines());
+}
+
+TEST(CopyBackTest, LogWithoutTokenLinesIsReducedToNothing) {
+    ReducingBench bench;
+    bench.WriteLog(LogLine(kMon, "20:59", kOther));
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.LogBytes(), "");
+    EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
+}
+
+struct FaultCase {
+    const char* name;
+    FileOperation operation;
+    bool onTempFile;  // otherwise any file but the temporary file: the log's replacement
+    bool logReduced;
+    bool eraseMessage;  // otherwise "Tempfile error: " and the system's text
+};
+
+class CopyBackFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+// Every failure leaves the log whole (or, once committed, exactly reduced) and no stray
+// file behind, and tells the user.
+TEST_P(CopyBackFaultTest, LogIsNeverLostAndTheFailureShown) {
+    const FaultCase& c = GetParam();
+    ReducingBench bench;
+    const std::filesystem::path temp = bench.tempPath();
+    bool scanDone = false;
+    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
+        if (operation == FileOperation::OpenRead && path == temp) {
+            scanDone = true;
+        }
+        const bool target = c.onTempFile ? path == temp : path != temp;
+        return scanDone && operation == c.operation && target ? EACCES : 0;
+    });
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_EQ(bench.LogBytes(), c.logReduced ? TokenLines() : FullLog());
+    const std::string expected =
+        c.eraseMessage ? bench.EraseFailure() : "Tempfile error: " + std::string(strerror(EACCES));
+    EXPECT_EQ(bench.MessageTexts(), std::vector<std::string>{expected});
+    std::set<std::string> files = kOnlyTheLog;
+    if (c.operation == FileOperation::Erase) {
+        files.insert("tempfile.txt");  // could not be erased: the user is told
+    }
+    EXPECT_EQ(FilesIn(bench.directory.Path()), files);
+    EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "0,13 (1 dials)");
+    EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
+    EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CopyBackFaultTest,
+    ::testing::Values(
+        FaultCase{"TempUnreadable", FileOperation::OpenRead, true, false, true},
+        FaultCase{"TempReadFails", FileOperation::Read, true, false, true},
+        FaultCase{"TempCloseFails", FileOperation::Close, true, false, true},
+        FaultCase{"TempEraseFails", FileOperation::Erase, true, true, true},
+        FaultCase{"ReplacementRefused", FileOperation::OpenWrite, false, false, false},
+        FaultCase{"ReplacementWriteFails", FileOperation::Write, false, false, false},
+        FaultCase{"ReplacementSyncFails", FileOperation::Sync, false, false, false},
+        FaultCase{"RenameRefused", FileOperation::Rename, false, false, false},
+        FaultCase{"AppendedBytesUnreadable", FileOperation::Read, false, false, false}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Another program appends to the log after the scan has read it: those bytes are kept as they
+// are, after the reduced lines.
+TEST(CopyBackTest, BytesAppendedAfterTheScanAreCarriedOver) {
+    ReducingBench bench;
+    const std::filesystem::path temp = bench.tempPath();
+    const std::filesystem::path log = bench.logPath();
+    const std::string appended = LogLine("03-17-1998", "08:00", kDial) + "half a li";
+    bool appendedOnce = false;
+    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
+        if (operation == FileOperation::OpenRead && path == temp && !appendedOnce) {
+            appendedOnce = true;
+            std::ofstream(log, std::ios::binary | std::ios::app) << appended;
+        }
+        return 0;
+    });
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(appendedOnce);
+    EXPECT_EQ(bench.LogBytes(), TokenLines() + appended);
+    EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
+    EXPECT_TRUE(bench.window.Messages().empty());
+}
+
+TEST(CopyBackTest, WithoutReductionTheTempFileStays) {
+    AnalysisBench bench;
+    bench.WriteLog(FullLog());
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.LogBytes(), FullLog());
+    EXPECT_EQ(ReadFileBytes(bench.tempPath()), TokenLines());
+}
+
+}  // namespace
+}  // namespace quorvel::testing

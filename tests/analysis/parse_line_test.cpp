@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/date.h"
+#include "tests/analysis/analysis_support.h"
+
+namespace quorvel::testing {
+namespace {
+
+struct ParseCase {
+    std::string line;
+    std::string dateText;
+    std::int32_t hour;    // 77: left unchanged
+    std::int32_t minute;  // 77: left unchanged
+    bool dateRead;
+    std::vector<std::string> errorLines;
+};
+
+class ParseLineTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseLineTest, TakesDateAndTimeAndReportsEveryFailure) {
+    const ParseCase& c = GetParam();
+    HeadlessWindow window;
+    TReadLog readLog(window);
+    const DateValue before = EncodeDate(1997, 1, 2);
+    readLog.LogDate = before;
+    std::int32_t hour = 77;
+    std::int32_t minute = 77;
+    std::string dateText = "previous text that is long";
+
+    readLog.ParseLine(c.line, hour, minute, dateText);
+
+    EXPECT_EQ(dateText, c.dateText);
+    EXPECT_EQ(hour, c.hour);
+    EXPECT_EQ(minute, c.minute);
+    EXPECT_EQ(window.Lines(), c.errorLines);
+    if (c.dateRead) {
+        EXPECT_EQ(readLog.LogDate, EncodeDate(1998, 3, 15));
+    } else {
+        EXPECT_EQ(readLog.LogDate, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseLineTest,
+    ::testing::Values(
+        ParseCase{"03-15-1998 21:16:50.55 - Dialing", "03-15-1998", 21, 16, true, {}},
+        // Separators are not looked at; a blank before a digit is that digit.
+        ParseCase{"03/15/1998T 9x 5", "03/15/1998", 9, 5, true, {}},
+        ParseCase{"02-30-1998 21:16:50.55 - Dialing",
+                  "02-30-1998",
+                  21,
+                  16,
+                  false,
+                  {"Error while reading date [02-30-1998] : Invalid argument to date encode"}},
+        ParseCase{"03-15-1998 9 :16:50.55 - Dialing",
+                  "03-15-1998",
+                  77,
+                  77,
+                  true,
+                  {"Error : Not a number at Hours position. [9 ] is not a number."}},
+        ParseCase{"03-15-1998 21:1x:50.55",
+                  "03-15-1998",
+                  21,
+                  77,
+                  true,
+                  {"Error : Not a number at Minutes position. [1x] is not a number."}},
+        ParseCase{"Modem log of the second line",
+                  "Modem log ",
+                  77,
+                  77,
+                  false,
+                  {"Error while reading date [Modem log ] : 'em' is not a valid integer value",
+                   "Error : Not a number at Hours position. [f ] is not a number."}},
+        // Hours of up to two characters are taken as they are, without a range check.
+        ParseCase{"03-15-1998 99:-5", "03-15-1998", 99, -5, true, {}},
+        // Short lines: missing characters count as blanks, nothing past the end is read.
+        ParseCase{"",
+                  "          ",
+                  77,
+                  77,
+                  false,
+                  {"Error while reading date [          ] : '  ' is not a valid integer value",
+                   "Error : Not a number at Hours position. [  ] is not a number."}},
+        ParseCase{"03-15-1998 21:1",
+                  "03-15-1998",
+                  21,
+                  77,
+                  true,
+                  {"Error : Not a number at Minutes position. [1 ] is not a number."}},
+        ParseCase{"03-15-1998 2",
+                  "03-15-1998",
+                  77,
+                  77,
+                  true,
+                  {"Error : Not a number at Hours position. [2 ] is not a number."}},
+        ParseCase{"03-15",
+                  "03-15     ",
+                  77,
+                  77,
+                  false,
+                  {"Error while reading date [03-15     ] : '    ' is not a valid integer value",
+                   "Error : Not a number at Hours position. [  ] is not a number."}}));
+
+TEST(ParseLineDateTest, EachLineSetsItsOwnDate) {
+    HeadlessWindow window;
+    TReadLog readLog(window);
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+    std::string dateText;
+    const char* lines[] = {"03-15-1998 10:00", "03-16-1998 10:00", "02-30-1998 10:00",
+                           "03-15-1998 10:00"};
+    const DateValue expected[] = {EncodeDate(1998, 3, 15), EncodeDate(1998, 3, 16),
+                                  EncodeDate(1998, 3, 16), EncodeDate(1998, 3, 15)};
+    for (int i = 0; i < 4; ++i) {
+        readLog.ParseLine(lines[i], hour, minute, dateText);
+        EXPECT_EQ(readLog.LogDate, expected[i]) << lines[i];
+    }
+    EXPECT_EQ(window.Lines().size(), 1u);
+    readLog.LogDate = 0.0;
+    readLog.ParseLine(lines[3], hour, minute, dateText);
+    EXPECT_EQ(readLog.LogDate, expected[3]);
+}
+
+TEST(DateKeyTest, OrdersDatesAsText) {
+    EXPECT_EQ(DateKey("03-15-1998"), "19980315");
+    EXPECT_LT(DateKey("12-31-1997"), DateKey("01-01-1998"));
+    EXPECT_LT(DateKey("01-31-1998"), DateKey("02-01-1998"));
+    EXPECT_EQ(DateKey("03-15-19"), "190315");
+    EXPECT_EQ(DateKey("03-15"), "0315");
+    EXPECT_EQ(DateKey("0"), "0");
+    EXPECT_EQ(DateKey(""), "");
+}
+
+}  // namespace
+}  // namespace quorvel::testing

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/analysis/analysis_support.h"
+
+namespace quorvel::testing {
+namespace {
+
+struct ScanCase {
+    const char* name;
+    std::string log;
+    std::string from;
+    std::string to;
+    std::uint32_t dials;
+    std::uint32_t connects;
+    double dialTotal;
+    double minutesTotal;
+    std::vector<std::string> lines;
+};
+
+class ScanStateTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanStateTest, CountsAndPricesTheTakenLines) {
+    const ScanCase& c = GetParam();
+    AnalysisBench bench;
+    bench.WriteLog(c.log);
+
+    bench.readLog.Analyse(c.from, c.to);
+
+    const TTotals& totals = bench.readLog.Totals;
+    EXPECT_EQ(totals.Dials, c.dials);
+    EXPECT_EQ(totals.Connects, c.connects);
+    EXPECT_NEAR(static_cast<double>(totals.DialTotal.Value()), c.dialTotal, 1e-9);
+    EXPECT_NEAR(static_cast<double>(totals.MinutesTotal.Value()), c.minutesTotal, 1e-9);
+    EXPECT_EQ(bench.window.Lines(), c.lines);
+}
+
+const std::string kMon = std::string(kMonday);
+const std::string kTue = std::string(kTuesday);
+
+std::string Call(const std::string& date, const char* connect, const char* hangup) {
+    return LogLine(date, "10:00", kDial) + LogLine(date, connect, kConnect) +
+           LogLine(date, hangup, kHangup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ScanStateTest,
+    ::testing::Values(
+        ScanCase{"OneCall",
+                 LogLine(kMon, "20:59", kOther) + Call(kMon, "21:05", "21:47"),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 6.88,
+                 {"03-16-1998 : 21:05-21:47 = 7,00"}},
+        ScanCase{"RedialCountsOnce",
+                 LogLine(kMon, "10:00", kDial) + Call(kMon, "10:01", "10:09"),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 2.88,
+                 {"03-16-1998 : 10:01-10:09 = 3,01"}},
+        ScanCase{"UnansweredDialIsCountedNotPriced",
+                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kHangup) +
+                     Call(kMon, "11:00", "11:00"),
+                 kMon,
+                 kMon,
+                 2,
+                 1,
+                 0.25,
+                 0.32,
+                 {"03-16-1998 : 11:00-11:00 = 0,45"}},
+        // The *173* mark of an unanswered dial carries over to the next connected call.
+        ScanCase{"Mark173CarriesOver",
+                 LogLine(kMon, "09:00", kDial) + LogLine(kMon, "09:00", kDial173) +
+                     LogLine(kMon, "09:01", kHangup) + Call(kMon, "10:00", "10:30"),
+                 kMon,
+                 kMon,
+                 2,
+                 1,
+                 0.25 + 1.5,
+                 9.92,
+                 {"03-16-1998 : 10:00-10:30 = 11,42"}},
+        ScanCase{"Call173OfEffect173MinutesPaysDialPriceTwice",
+                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kDial173) +
+                     LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:29", kHangup),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.25,
+                 9.6,
+                 {"03-16-1998 : 10:00-10:29 = 9,73"}},
+        ScanCase{"Call173OneMinuteLongerPaysDialPrice173",
+                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kDial173) +
+                     LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125 + 1.5,
+                 9.92,
+                 {"03-16-1998 : 10:00-10:30 = 11,42"}},
+        ScanCase{"ConnectionWithoutHangupIsNeverPriced",
+                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kConnect),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 0.0,
+                 {}},
+        // Connected on To, hung up the next day: priced, listed with the connect date.
+        ScanCase{"CallAcrossMidnightOfTo",
+                 LogLine(kMon, "23:50", kDial) + LogLine(kMon, "23:55", kConnect) +
+                     LogLine(kTue, "00:04", kHangup) + Call(kTue, "10:00", "10:09"),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 10 * 0.16,
+                 {"03-16-1998 : 23:55-00:04 = 1,73"}},
+        // A counted dial waits on To: the hang-up after To is not taken.
+        ScanCase{"HangupAfterToWhileDialPending",
+                 LogLine(kMon, "23:00", kDial) + LogLine(kMon, "23:01", kConnect) +
+                     LogLine(kMon, "23:50", kDial) + LogLine(kTue, "00:10", kHangup),
+                 kMon,
+                 kMon,
+                 2,
+                 1,
+                 0.25,
+                 0.0,
+                 {}},
+        // A connect line outside the window still sets the call's start time and date.
+        ScanCase{"ConnectOutsideWindowReplacesStart",
+                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kConnect) +
+                     LogLine(kTue, "11:00", kConnect) + LogLine(kTue, "11:09", kHangup),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 3.2,
+                 {"03-17-1998 : 11:00-11:09 = 3,33"}},
+        ScanCase{"LinesBeforeFromAreNotTaken",
+                 Call(kMon, "10:00", "10:09") + Call(kTue, "10:00", "10:00"),
+                 kTue,
+                 kTue,
+                 1,
+                 1,
+                 0.125,
+                 0.32,
+                 {"03-17-1998 : 10:00-10:00 = 0,45"}},
+        ScanCase{"FromAfterToCountsNothing",
+                 Call(kMon, "10:00", "10:09") + Call(kTue, "10:00", "10:00"),
+                 kTue,
+                 kMon,
+                 0,
+                 0,
+                 0.0,
+                 0.0,
+                 {}},
+        // A line with both the dial token and the *173* token is a dial line.
+        ScanCase{"DialTokenWinsOver173",
+                 LogLine(kMon, "10:00", "Dialing Send: ATDT*###*(##)######") +
+                     LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 9.92,
+                 {"03-16-1998 : 10:00-10:30 = 10,04"}},
+        // A connect line is parsed twice, so its error line comes twice.
+        ScanCase{"ConnectErrorLineTwice",
+                 LogLine(kMon, "10:00", kDial) + kMon + " 1x:00:00.00 - " + std::string(kConnect) +
+                     "\r\n",
+                 kMon,
+                 kMon,
+                 1,
+                 1,
+                 0.125,
+                 0.0,
+                 {"Error : Not a number at Hours position. [1x] is not a number.",
+                  "Error : Not a number at Hours position. [1x] is not a number."}}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+TEST(ScanLogTest, DialsAreCountedByTheirWeekday) {
+    AnalysisBench bench;
+    bench.WriteLog(LogLine(std::string(kSunday), "10:00", kDial) +
+                   LogLine(std::string(kSunday), "10:01", kHangup) + Call(kMon, "10:00", "10:00") +
+                   Call(kTue, "10:00", "10:00") + Call(kTue, "11:00", "11:00"));
+    bench.readLog.Analyse(std::string(kSunday), kTue);
+    const std::array<std::uint32_t, 8> expected{0, 1, 1, 2, 0, 0, 0, 0};
+    EXPECT_EQ(bench.readLog.Totals.DayCalls, expected);
+}
+
+TEST(ScanLogTest, DialWithoutValidDateCountsOnTheLastDateRead) {
+    AnalysisBench bench;
+    bench.WriteLog(LogLine(std::string(kSunday), "09:00", kOther) +
+                   LogLine("02-30-1998", "10:00", kDial));
+    bench.readLog.Analyse("02-01-1998", kMon);
+    EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
+    EXPECT_EQ(bench.readLog.Totals.DayCalls[1], 1u);
+    EXPECT_EQ(bench.window.Lines(),
+              std::vector<std::string>{
+                  "Error while reading date [02-30-1998] : Invalid argument to date encode"});
+}
+
+TEST(ScanLogTest, TempFileHoldsEveryTokenLineOfEveryDate) {
+    AnalysisBench bench;
+    const std::string log = LogLine(kMon, "09:00", kOther) + Call(kMon, "10:00", "10:09") +
+                            LogLine(kTue, "09:00", kDial173) + LogLine(kTue, "09:30", kOther);
+    bench.WriteLog(log);
+    bench.readLog.Analyse(kTue, kMon);  // From after To: nothing counted, all copied
+    EXPECT_EQ(bench.readLog.Totals.Dials, 0u);
+    EXPECT_EQ(ReadFileBytes(bench.tempPath()),
+              Call(kMon, "10:00", "10:09") + LogLine(kTue, "09:00", kDial173));
+    EXPECT_EQ(bench.LogBytes(), log);  // reduction off: the log stays as it was
+}
+
+TEST(ScanLogTest, EmptyTokenNeverMatches) {
+    AnalysisBench bench;
+    bench.settings().HangupToken = "";
+    bench.WriteLog(Call(kMon, "10:00", "10:09"));
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.readLog.Totals.Connects, 1u);
+    EXPECT_TRUE(bench.window.Lines().empty());
+    EXPECT_EQ(ReadFileBytes(bench.tempPath()),
+              LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kConnect));
+}
+
+TEST(ScanLogTest, LongLinesAreSearchedAndCopiedAsTheirFirst80Characters) {
+    AnalysisBench bench;
+    const std::string prefix = kMon + " 10:00:50.55 - ";
+    // The dial token ends at position 80 and is found; the hang-up token starts at position
+    // 75 and is not.
+    const std::string dialLine =
+        prefix + std::string(80 - prefix.size() - 7, '.') + "Dialing and more text";
+    const std::string straddling =
+        prefix + std::string(74 - prefix.size(), '.') + std::string(kHangup);
+    bench.WriteLog(dialLine + "\r\n" + LogLine(kMon, "10:01", kConnect) + straddling + "\r\n" +
+                   LogLine(kMon, "10:09", kHangup));
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
+    EXPECT_EQ(bench.window.Lines(), std::vector<std::string>{"03-16-1998 : 10:01-10:09 = 3,01"});
+    EXPECT_EQ(ReadFileBytes(bench.tempPath()), dialLine.substr(0, 80) + "\r\n" +
+                                                   LogLine(kMon, "10:01", kConnect) +
+                                                   LogLine(kMon, "10:09", kHangup));
+}
+
+TEST(ScanLogTest, ByteCtrlZEndsTheLog) {
+    AnalysisBench bench;
+    bench.settings().ReduceSize = true;
+    bench.WriteLog(Call(kMon, "10:00", "10:09") + "\x1A" + Call(kMon, "11:00", "11:09"));
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
+    EXPECT_EQ(bench.LogBytes(), Call(kMon, "10:00", "10:09"));
+}
+
+}  // namespace
+}  // namespace quorvel::testing
