@@ -9,7 +9,7 @@ namespace {
 
 // Whatever ends a run, its files are closed and the hourglass goes away.
 class RunScope {
-  public:
+public:
     RunScope(TReadLog& readLog, WindowServices& window) : readLog_(readLog), window_(window) {
         window_.SetHourglass(true);
     }
@@ -21,7 +21,7 @@ class RunScope {
         window_.SetHourglass(false);
     }
 
-  private:
+private:
     TReadLog& readLog_;
     WindowServices& window_;
 };

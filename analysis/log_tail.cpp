@@ -19,7 +19,7 @@ constexpr char kEndOfFileByte = 0x1A;
 
 // A read-only descriptor of the log, closed without raising when it goes.
 class LogReader {
-  public:
+public:
     explicit LogReader(const std::filesystem::path& path) : path_(path) {
         openError_ = InjectedFileError(FileOperation::OpenRead, path);
         if (openError_ == 0) {
@@ -53,7 +53,7 @@ class LogReader {
         return static_cast<std::size_t>(count);
     }
 
-  private:
+private:
     std::filesystem::path path_;
     int fd_ = -1;
     int openError_ = 0;

@@ -41,7 +41,7 @@ inline constexpr std::size_t kScanLineLength = 80;
 // given, at the moment of use. Failures: ParseLine and PriceCall report their own; file
 // errors of the scan pass to the caller as InOutError (Failure).
 class TReadLog {
-  public:
+public:
     explicit TReadLog(WindowServices& dlgQuorvel);
     TReadLog(const TReadLog&) = delete;
     TReadLog& operator=(const TReadLog&) = delete;
@@ -88,7 +88,7 @@ class TReadLog {
     DateValue LogDate = 0.0;
     std::array<std::uint8_t, kMinutesPerDay + 1> RateMap{};
 
-  private:
+private:
     // CallSpan without the clamp into 32 bits.
     static std::int64_t SpanMinutes(TCallTimes times);
     // Normal-rate entries among `count` consecutive minutes from `firstMinute` (any value,

@@ -74,7 +74,7 @@ struct AnalysisBench {
 
 // Installs a fault plan for the life of the object.
 class ScopedFaults : public FileFaults {
-  public:
+public:
     using Plan = std::function<int(FileOperation, const std::filesystem::path&)>;
     explicit ScopedFaults(Plan plan) : plan_(std::move(plan)) { SetFileFaults(this); }
     ScopedFaults(const ScopedFaults&) = delete;
@@ -85,7 +85,7 @@ class ScopedFaults : public FileFaults {
         return plan_(operation, path);
     }
 
-  private:
+private:
     Plan plan_;
 };
 
