@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
@@ -25,13 +27,14 @@ auto OnTempFile(Operation operation) {
 
 void TReadLog::CopyBack() {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
+    const std::optional<ScannedLog> scanned = std::exchange(scannedLog_, std::nullopt);
     if (!settings.ReduceSize) {
         return;
     }
     const std::string eraseFailure = "Error! Could not erase tempfile " + settings.TempFilePath;
     std::string failure;
     try {
-        if (!ReplaceLogFromTempFile()) {
+        if (!ReplaceLogFromTempFile(scanned)) {
             failure = eraseFailure;
         }
     } catch (const Failure& error) {
@@ -50,7 +53,7 @@ void TReadLog::CopyBack() {
     }
 }
 
-bool TReadLog::ReplaceLogFromTempFile() {
+bool TReadLog::ReplaceLogFromTempFile(const std::optional<ScannedLog>& scanned) {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
     // The log is rewritten only from a temporary file that is open for reading.
     if (OpenText(TempFile, settings.TempFilePath, 'r') != 0) {
@@ -64,7 +67,9 @@ bool TReadLog::ReplaceLogFromTempFile() {
             replacement.File().WriteLine(line);
         }
         OnTempFile([this] { TempFile.Close(); });
-        CopyLogTail(settings.ModemLogPath, scannedLogSize_, replacement);
+        if (scanned) {
+            CarryOverAppended(settings.ModemLogPath, *scanned, replacement);
+        }
         replacement.Commit();
     } catch (const TempFileFault&) {
         return false;

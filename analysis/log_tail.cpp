@@ -36,6 +36,7 @@ public:
     }
 
     bool IsOpen() const { return fd_ >= 0; }
+    bool Status(struct stat& status) const { return ::fstat(fd_, &status) == 0; }
     int OpenError() const { return openError_; }
 
     // Bytes read at `offset`, 0 at the end.
@@ -61,29 +62,47 @@ private:
 
 }  // namespace
 
-std::uint64_t ScannedLogSize(const std::filesystem::path& log, std::uint64_t consumed) {
-    try {
-        const LogReader reader(log);
-        char next = 0;
-        if (reader.IsOpen() && reader.ReadAt(consumed, &next, 1) == 1 && next == kEndOfFileByte) {
-            struct stat status {};
-            if (::stat(log.c_str(), &status) == 0 &&
-                static_cast<std::uint64_t>(status.st_size) > consumed) {
-                return static_cast<std::uint64_t>(status.st_size);
-            }
-        }
-    } catch (const InOutError&) {
+std::optional<ScannedLog> DescribeScannedLog(const std::filesystem::path& log,
+                                             std::uint64_t consumed) {
+    struct stat status {};
+    if (::stat(log.c_str(), &status) != 0) {
+        return std::nullopt;
     }
-    return consumed;
+    ScannedLog scanned{static_cast<std::uint64_t>(status.st_dev),
+                       static_cast<std::uint64_t>(status.st_ino), consumed};
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size > consumed) {
+        try {
+            const LogReader reader(log);
+            char next = 0;
+            if (reader.IsOpen() && reader.ReadAt(consumed, &next, 1) == 1 &&
+                next == kEndOfFileByte) {
+                scanned.size = size;
+            }
+        } catch (const InOutError&) {
+            // Unreadable now: nothing counts as read beyond what was consumed.
+        }
+    }
+    return scanned;
 }
 
-void CopyLogTail(const std::filesystem::path& log, std::uint64_t offset, FileReplacement& target) {
+void CarryOverAppended(const std::filesystem::path& log, const ScannedLog& scanned,
+                       FileReplacement& target) {
     const LogReader reader(log);
     if (!reader.IsOpen()) {
         throw SystemFileError(reader.OpenError());
     }
+    struct stat status {};
+    if (!reader.Status(status)) {
+        throw SystemFileError(errno);
+    }
+    if (static_cast<std::uint64_t>(status.st_dev) != scanned.device ||
+        static_cast<std::uint64_t>(status.st_ino) != scanned.inode ||
+        static_cast<std::uint64_t>(status.st_size) < scanned.size) {
+        throw Failure("The modem log changed during the analysis");
+    }
     std::array<char, 65536> buffer;
-    for (;;) {
+    for (std::uint64_t offset = scanned.size;;) {
         const std::size_t count = reader.ReadAt(offset, buffer.data(), buffer.size());
         if (count == 0) {
             return;

@@ -16,6 +16,7 @@ constexpr std::size_t kHourPosition = 11;
 constexpr std::size_t kMinutePosition = 14;
 constexpr std::size_t kFieldsEnd = 16;  // nothing after this position is read
 
+// Two characters of a log line that hold the hour or the minute.
 using Field = std::array<char, 2>;
 
 std::string_view View(const Field& field) { return {field.data(), field.size()}; }
@@ -31,61 +32,56 @@ Field FieldAt(std::string_view line, std::size_t first) {
     return field;
 }
 
-// Nearly every field is two digits; the rest take the general conversion. False when the
-// field is no whole number.
-bool ReadField(const Field& field, std::int32_t& value) {
-    if (IsDigit(field[0]) && IsDigit(field[1])) [[likely]] {
-        value = (field[0] - '0') * 10 + (field[1] - '0');
-        return true;
-    }
-    const std::optional<std::int32_t> converted = TryStrToInt(View(field));
-    if (converted) {
-        value = *converted;
-    }
-    return converted.has_value();
-}
-
 }  // namespace
 
-// The scan calls this for every line of the log, so its usual path allocates nothing and
-// converts a date only when the line's date text differs from the last valid one.
+// The scan calls this for every line of the log: its usual path allocates nothing, converts a
+// date only when the date text differs from the last valid one, and reads two-digit times
+// without the general conversion.
 void TReadLog::ParseLine(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute,
                          std::string& DateText) {
     DateText.resize(kDateTextLength);
-    Field hourText;
-    Field minuteText;
-    if (Line.size() >= kFieldsEnd) [[likely]] {
-        std::memcpy(DateText.data(), Line.data(), kDateTextLength);
-        hourText = {Line[kHourPosition], Line[kHourPosition + 1]};
-        minuteText = {Line[kMinutePosition], Line[kMinutePosition + 1]};
-    } else {
+    if (Line.size() < kFieldsEnd) {
         const std::size_t dateLength = std::min(Line.size(), kDateTextLength);
         std::copy_n(Line.data(), dateLength, DateText.data());
         std::fill(DateText.begin() + static_cast<std::ptrdiff_t>(dateLength), DateText.end(), ' ');
-        hourText = FieldAt(Line, kHourPosition);
-        minuteText = FieldAt(Line, kMinutePosition);
+        ReadLogDate(DateText);
+        ReadTime(FieldAt(Line, kHourPosition), FieldAt(Line, kMinutePosition), Hour, Minute);
+        return;
     }
-
+    std::memcpy(DateText.data(), Line.data(), kDateTextLength);
     if (hasConvertedDate_ &&
-        std::memcmp(DateText.data(), convertedDateText_.data(), kDateTextLength) == 0) [[likely]] {
+        std::memcmp(DateText.data(), convertedDateText_.data(), kDateTextLength) == 0) {
         LogDate = convertedDate_;
     } else {
         ReadLogDate(DateText);
     }
+    const char* const time = Line.data();
+    if (IsDigit(time[kHourPosition]) && IsDigit(time[kHourPosition + 1]) &&
+        IsDigit(time[kMinutePosition]) && IsDigit(time[kMinutePosition + 1])) [[likely]] {
+        Hour = (time[kHourPosition] - '0') * 10 + (time[kHourPosition + 1] - '0');
+        Minute = (time[kMinutePosition] - '0') * 10 + (time[kMinutePosition + 1] - '0');
+        return;
+    }
+    ReadTime({time[kHourPosition], time[kHourPosition + 1]},
+             {time[kMinutePosition], time[kMinutePosition + 1]}, Hour, Minute);
+}
 
-    std::int32_t number = 0;
-    if (!ReadField(hourText, number)) {
+void TReadLog::ReadTime(Field hourText, Field minuteText, std::int32_t& Hour,
+                        std::int32_t& Minute) {
+    const std::optional<std::int32_t> hour = TryStrToInt(View(hourText));
+    if (!hour) {
         dlgQuorvel_.AppendLine("Error : Not a number at Hours position. [" +
                                std::string(View(hourText)) + "] is not a number.");
         return;
     }
-    Hour = number;
-    if (!ReadField(minuteText, number)) {
+    Hour = *hour;
+    const std::optional<std::int32_t> minute = TryStrToInt(View(minuteText));
+    if (!minute) {
         dlgQuorvel_.AppendLine("Error : Not a number at Minutes position. [" +
                                std::string(View(minuteText)) + "] is not a number.");
         return;
     }
-    Minute = number;
+    Minute = *minute;
 }
 
 void TReadLog::ReadLogDate(std::string_view dateText) {

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "analysis/log_tail.h"
 #include "platform/date.h"
 #include "platform/real48.h"
 #include "platform/text_file.h"
@@ -97,10 +99,13 @@ private:
     void CountNormalMinutesPerDay();
     // Converts the ten-character date text into LogDate, or reports why it cannot.
     void ReadLogDate(std::string_view dateText);
+    // ParseLine's general conversion of the hour and minute fields, with its error lines.
+    void ReadTime(std::array<char, 2> hourText, std::array<char, 2> minuteText, std::int32_t& Hour,
+                  std::int32_t& Minute);
     bool OpenTempFileForScan();
     void ScanLines(std::string_view From, std::string_view To);
     // Writes the reduced log through a replacement; false when the temporary file failed.
-    bool ReplaceLogFromTempFile();
+    bool ReplaceLogFromTempFile(const std::optional<ScannedLog>& scanned);
 
     WindowServices& dlgQuorvel_;
     // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
@@ -111,9 +116,9 @@ private:
     std::array<char, kDateTextLength> convertedDateText_{};
     DateValue convertedDate_ = 0.0;
     bool hasConvertedDate_ = false;
-    // Bytes of the log that the last scan accounted for; the copy-back carries over what
-    // another program appended beyond them.
-    std::uint64_t scannedLogSize_ = 0;
+    // The log as the last scan left it; the copy-back carries over what another program
+    // appended since. Nothing when no scan ran before the copy-back.
+    std::optional<ScannedLog> scannedLog_;
 };
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.

@@ -39,7 +39,7 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
     }
     try {
         ScanLines(From, To);
-        scannedLogSize_ = ScannedLogSize(LogFile.Path(), LogFile.Position());
+        scannedLog_ = DescribeScannedLog(LogFile.Path(), LogFile.Position());
         LogFile.Close();
         TempFile.Close();
     } catch (...) {

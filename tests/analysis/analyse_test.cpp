@@ -141,5 +141,42 @@ TEST(AnalyseTest, ReadErrorEndsTheRunAndClosesEverything) {
     EXPECT_EQ(bench.LogBytes(), OneCall());
 }
 
+// A total beyond the 6-byte range is an error of the run: it reaches the caller, and the run
+// still ends with its files closed and the log unchanged.
+TEST(AnalyseTest, TotalOverflowEndsTheRun) {
+    AnalysisBench bench;
+    bench.settings().ReduceSize = true;
+    bench.settings().DialPrice = 1e38;
+    const std::string log = OneCall() + OneCall();
+    bench.WriteLog(log);
+    try {
+        bench.readLog.Analyse(kMon, kMon);
+        FAIL() << "the overflow did not reach the caller";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Floating point overflow");
+    }
+    EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
+    EXPECT_FALSE(bench.window.IsHourglassOn());
+    EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
+    EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
+    EXPECT_EQ(bench.LogBytes(), log);
+}
+
+// The counts are 32-bit: more than 65,535 dials do not wrap.
+TEST(AnalyseTest, CountsBeyondSixteenBits) {
+    AnalysisBench bench;
+    const std::string call = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kHangup);
+    std::string log;
+    log.reserve(call.size() * 70000);
+    for (int i = 0; i < 70000; ++i) {
+        log += call;
+    }
+    bench.WriteLog(log);
+    bench.readLog.Analyse(kMon, kMon);
+    EXPECT_EQ(bench.readLog.Totals.Dials, 70000u);
+    EXPECT_EQ(bench.readLog.Totals.DayCalls[2], 70000u);
+    EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "8750,00 (70000 dials)");
+}
+
 }  // namespace
 }  // namespace quorvel::testing

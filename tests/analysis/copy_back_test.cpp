@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -155,6 +156,49 @@ TEST(CopyBackTest, BytesAppendedAfterTheScanAreCarriedOver) {
     EXPECT_EQ(bench.LogBytes(), TokenLines() + appended);
     EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
     EXPECT_TRUE(bench.window.Messages().empty());
+}
+
+// Another program empties or replaces the log after the scan: writing the reduced lines would
+// lose what it holds now, so it is left as it is.
+TEST(CopyBackTest, LogChangedAfterTheScanIsNotReplaced) {
+    const std::string added = LogLine("03-17-1998", "08:00", kDial);
+    struct Change {
+        std::function<void(const std::filesystem::path& log)> apply;
+        std::string logAfter;
+        std::set<std::string> files;
+    };
+    const Change changes[] = {
+        {[&added](const std::filesystem::path& log) { WriteFileBytes(log, added); }, added,
+         kOnlyTheLog},
+        {[&added](const std::filesystem::path& log) {
+             std::filesystem::rename(log, log.string() + ".1");
+             WriteFileBytes(log, FullLog() + added);
+         },
+         FullLog() + added,
+         {"modemlog.txt", "modemlog.txt.1"}},
+    };
+    for (const Change& change : changes) {
+        ReducingBench bench;
+        const std::filesystem::path temp = bench.tempPath();
+        const std::filesystem::path log = bench.logPath();
+        bool changed = false;
+        const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == temp && !changed) {
+                changed = true;
+                change.apply(log);
+            }
+            return 0;
+        });
+
+        bench.readLog.Analyse(kMon, kMon);
+
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(
+            bench.MessageTexts(),
+            std::vector<std::string>{"Tempfile error: The modem log changed during the analysis"});
+        EXPECT_EQ(bench.LogBytes(), change.logAfter);
+        EXPECT_EQ(FilesIn(bench.directory.Path()), change.files);
+    }
 }
 
 TEST(CopyBackTest, WithoutReductionTheTempFileStays) {
