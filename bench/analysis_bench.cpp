@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ namespace {
 
 // A directory of its own for the settings (none there, so defaults apply) and scratch logs.
 class BenchDirectory {
-  public:
+public:
     BenchDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX");
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -34,7 +35,7 @@ class BenchDirectory {
     }
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

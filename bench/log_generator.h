@@ -12,18 +12,18 @@ namespace quorvel::bench {
 // several hours (across midnight and weekends too), hang-ups and session statistics. The same
 // seed and size give the same bytes. Lines end in CR LF and are handed out in large chunks.
 class LogGenerator {
-  public:
+public:
     using Sink = std::function<void(std::string_view chunk)>;
 
     // The log starts on 01-01-1996; the pauses between sessions shrink for very large sizes so
     // that the last date stays within year 9999.
     LogGenerator(std::uint64_t seed, std::uint64_t sizeBytes);
 
-    // Writes whole sessions until at least `sizeBytes` are out; the log ends with a whole line.
-    // Gives the number of bytes written.
+    // Writes sessions until at least `sizeBytes` are out, ending with the whole line that
+    // reaches that size. Gives the number of bytes written.
     std::uint64_t Write(const Sink& sink);
 
-  private:
+private:
     struct Random {
         std::uint64_t state;
         std::uint64_t Next();

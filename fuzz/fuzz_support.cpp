@@ -12,7 +12,7 @@ namespace quorvel::fuzz {
 namespace {
 
 class OwnDirectory {
-  public:
+public:
     OwnDirectory() {
         std::error_code error;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
@@ -32,7 +32,7 @@ class OwnDirectory {
     }
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
