@@ -13,21 +13,10 @@ TokenSearch::TokenSearch(const std::array<std::string_view, kMaxTokens>& tokens)
         tokens_[k] = tokens[k];
         const std::string_view marking = tokens[k].empty() && anyToken_ ? *present : tokens[k];
         firstCharacters_[k] = _mm_set1_epi8(marking.empty() ? '\0' : marking.front());
-    }
-}
-
-std::size_t TokenSearch::FirstStartingAt(std::string_view line, std::size_t at,
-                                         std::size_t found) const {
-    const std::size_t room = line.size() - at;
-    for (std::size_t k = 0; k < found; ++k) {
-        const std::string& token = tokens_[k];
-        if (!token.empty() && token.size() <= room && token.front() == line[at] &&
-            (token.size() == 1 || token[1] == line[at + 1]) &&
-            std::memcmp(line.data() + at, token.data(), token.size()) == 0) {
-            return k;
+        if (!tokens[k].empty()) {
+            startingWith_[static_cast<unsigned char>(tokens[k].front())] |= 1u << k;
         }
     }
-    return found;
 }
 
 std::size_t TokenSearch::FirstFoundIn(std::string_view line) const {

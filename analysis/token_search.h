@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,25 @@ private:
     }
 
     // The index of the first token before `found` that starts at `at`, or `found`.
-    std::size_t FirstStartingAt(std::string_view line, std::size_t at, std::size_t found) const;
+    std::size_t FirstStartingAt(std::string_view line, std::size_t at, std::size_t found) const {
+        // Bit k for each token k that begins with the character at `at` and comes before found.
+        unsigned starting =
+            startingWith_[static_cast<unsigned char>(line[at])] & ((1u << found) - 1);
+        for (; starting != 0; starting &= starting - 1) {
+            const auto k = static_cast<std::size_t>(__builtin_ctz(starting));
+            const std::string& token = tokens_[k];
+            if (token.size() <= line.size() - at &&
+                std::memcmp(line.data() + at, token.data(), token.size()) == 0) {
+                return k;
+            }
+        }
+        return found;
+    }
 
     std::array<std::string, kMaxTokens> tokens_;
     bool anyToken_ = false;
+    // For each character, bit k set when token k begins with it.
+    std::array<unsigned char, 256> startingWith_{};
     // The first character of each token in every byte of a vector; an empty token repeats
     // another one's, which marks nothing more.
     __m128i firstCharacters_[kMaxTokens]{};
