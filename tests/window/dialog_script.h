@@ -14,7 +14,7 @@ namespace quorvel::testing {
 // queued is still recorded, and a message box is then closed with OK, a file or font dialog
 // cancelled.
 class DialogScript : public DialogAnswerer {
-  public:
+public:
     DialogScript();
     ~DialogScript() override;
     DialogScript(const DialogScript&) = delete;
@@ -39,7 +39,7 @@ class DialogScript : public DialogAnswerer {
     std::optional<QString> AnswerFile(const FileRequest& request) override;
     std::optional<FontChoice> AnswerFont(const FontRequest& request) override;
 
-  private:
+private:
     struct MessageAnswer {
         std::vector<QMessageBox::StandardButton> presses;
         std::function<void()> whileShown;

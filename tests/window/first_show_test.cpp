@@ -38,7 +38,7 @@ quorvel::HelpViewer* ShownHelp() {
 class FirstShowTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { quorvel::testing::UseProgramLook(); }
 
     void analysesTheWholeLogAndLeavesTheSetupPagesClean() {

@@ -20,7 +20,7 @@ namespace quorvel::testing {
 // One main window on a scratch settings directory, where it also looks for its modem log by
 // default; its dialogs are answered by `dialogs`.
 class WindowFixture {
-  public:
+public:
     WindowFixture();
     ~WindowFixture();
 
@@ -61,7 +61,7 @@ class WindowFixture {
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
 
-  private:
+private:
     std::unique_ptr<TdlgQuorvel> window_;
 };
 

@@ -9,7 +9,7 @@ namespace quorvel {
 // A date list of the analyser on a pick-only combo box. Nothing the program does to the list
 // raises the combo box's signals; only the user's picks do.
 class ComboDateList : public DateList {
-  public:
+public:
     explicit ComboDateList(QComboBox& combo) : combo_(combo) {}
 
     void Clear() override;
@@ -19,7 +19,7 @@ class ComboDateList : public DateList {
     void Select(int position) override;
     int SelectedPosition() const override;
 
-  private:
+private:
     QComboBox& combo_;
 };
 

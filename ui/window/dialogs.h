@@ -55,7 +55,7 @@ std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request);
 
 // Stands in for the user in front of the dialogs.
 class DialogAnswerer {
-  public:
+public:
     virtual ~DialogAnswerer() = default;
     // `help` stands for a press of the "&Help" button.
     virtual QMessageBox::StandardButton AnswerMessage(const MessageRequest& request,

@@ -13,7 +13,7 @@ namespace quorvel {
 class HelpViewer : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit HelpViewer(QString helpFile);
 
     void ShowTopic(int helpContext);
@@ -21,7 +21,7 @@ class HelpViewer : public QWidget {
     int ShownContext() const { return shownContext_; }
     const QString& HelpFile() const { return helpFile_; }
 
-  private:
+private:
     QString helpFile_;
     QTextBrowser* browser_;
     int shownContext_ = 0;

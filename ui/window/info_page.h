@@ -11,7 +11,7 @@ namespace quorvel {
 class InfoPage : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit InfoPage(QWidget* parent);
 
     // Makes the version line fit beside the picture at the window's font.

@@ -12,7 +12,7 @@ namespace quorvel {
 class InformationWindow : public QPlainTextEdit {
     Q_OBJECT
 
-  public:
+public:
     explicit InformationWindow(QWidget* parent);
 
     void AppendLine(std::string_view line);
@@ -22,7 +22,7 @@ class InformationWindow : public QPlainTextEdit {
     // The lines shown, first to last (pending lines are not shown yet).
     QStringList Lines() const;
 
-  private:
+private:
     int shownLines_ = 0;
     QStringList pending_;
 };

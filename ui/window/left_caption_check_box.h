@@ -11,14 +11,14 @@ namespace quorvel {
 class LeftCaptionCheckBox : public QCheckBox {
     Q_OBJECT
 
-  public:
+public:
     LeftCaptionCheckBox(const QString& caption, QWidget* parent);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 
-  private:
+private:
     QRect IndicatorRect(const QStyleOption& option) const;
 };
 

@@ -15,7 +15,7 @@ namespace quorvel {
 class LogfileSetupPage : public SetupPage {
     Q_OBJECT
 
-  public:
+public:
     explicit LogfileSetupPage(QWidget* parent);
 
     // `edited` runs whenever a field's text or the box's check changes, by the user or not.

@@ -39,7 +39,7 @@ const char* const kInvalidTimeMessage = "Invalid input value.  Use escape key to
 
 // While a modal dialog is open the hourglass gives way to the arrow.
 class ModalCursor {
-  public:
+public:
     explicit ModalCursor(bool hourglass) : active_(hourglass) {
         if (active_) {
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -53,7 +53,7 @@ class ModalCursor {
     ModalCursor(const ModalCursor&) = delete;
     ModalCursor& operator=(const ModalCursor&) = delete;
 
-  private:
+private:
     bool active_;
 };
 

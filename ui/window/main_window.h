@@ -42,7 +42,7 @@ struct WindowOptions {
 class TdlgQuorvel : public QWidget, public WindowServices {
     Q_OBJECT
 
-  public:
+public:
     TdlgQuorvel(RegionalSettings regional, SettingsLocation location, WindowOptions options = {});
     ~TdlgQuorvel() override;
 
@@ -69,11 +69,11 @@ class TdlgQuorvel : public QWidget, public WindowServices {
     // Null until the first show has created it, and for good when the Settings failed to load.
     const TReadLog* Analyser() const { return ReadLog.get(); }
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     void bReCalcClick();
     void FormShow();
     void bPriceSetupOKClick();

@@ -66,7 +66,10 @@ void TdlgQuorvel::bFontClick() {
         return;
     }
     font_ = *choice;
-    output_->Memo->setFont(font_.font);
+    // The chosen font as it is: nothing of the window's font (its stretch) may show through.
+    QFont font = font_.font;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    output_->Memo->setFont(font);
     QPalette palette = output_->Memo->palette();
     palette.setColor(QPalette::Text, font_.color);
     output_->Memo->setPalette(palette);

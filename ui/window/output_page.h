@@ -17,7 +17,7 @@ class InformationWindow;
 class OutputPage : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit OutputPage(QWidget* parent);
 
     // The page's controls in their tab order.

@@ -17,7 +17,7 @@ class TimeEdit;
 class PriceSetupPage : public SetupPage {
     Q_OBJECT
 
-  public:
+public:
     explicit PriceSetupPage(QWidget* parent);
 
     // `edited` runs whenever a field's text or a box's check changes, by the user or not.

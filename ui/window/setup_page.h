@@ -11,7 +11,7 @@ namespace quorvel {
 class SetupPage : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     SetupPage(QWidget* parent, const char* bevelName, const char* useName, const char* restoreName);
 
     // The page's default button and its other button.
@@ -19,7 +19,7 @@ class SetupPage : public QWidget {
     QPushButton* Restore() const { return restore_; }
     void SetButtonsEnabled(bool enabled);
 
-  private:
+private:
     QFrame* bevel_;
     QPushButton* use_;
     QPushButton* restore_;

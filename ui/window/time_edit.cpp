@@ -38,7 +38,9 @@ void TimeEdit::SetTimeText(const QString& text) {
 }
 
 void TimeEdit::focusInEvent(QFocusEvent* event) {
-    textOnEntry_ = TimeText();
+    if (!holdingFocus_) {
+        textOnEntry_ = TimeText();
+    }
     QLineEdit::focusInEvent(event);
 }
 
@@ -52,7 +54,9 @@ void TimeEdit::focusOutEvent(QFocusEvent* event) {
         this,
         [this] {
             QApplication::beep();
+            holdingFocus_ = true;
             setFocus(Qt::OtherFocusReason);
+            holdingFocus_ = false;
             if (onLeftIncomplete_) {
                 onLeftIncomplete_();
             }

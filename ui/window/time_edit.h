@@ -11,7 +11,7 @@ namespace quorvel {
 class TimeEdit : public QLineEdit {
     Q_OBJECT
 
-  public:
+public:
     explicit TimeEdit(QWidget* parent);
 
     QString TimeText() const;
@@ -22,13 +22,15 @@ class TimeEdit : public QLineEdit {
     // field has taken the focus back by then.
     void OnLeftIncomplete(std::function<void()> handler) { onLeftIncomplete_ = std::move(handler); }
 
-  protected:
+protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     QString textOnEntry_;
+    // The field takes the focus back after a refused leave: that is no new entry.
+    bool holdingFocus_ = false;
     std::function<void()> onLeftIncomplete_;
 };
 

@@ -30,7 +30,7 @@ bool LabelFits(const QLabel& label) {
     if (label.wordWrap()) {
         return label.heightForWidth(label.width()) <= label.height();
     }
-    return label.sizeHint().width() <= label.width();
+    return label.fontMetrics().horizontalAdvance(label.text()) <= label.width();
 }
 
 bool ButtonFits(const QPushButton& button) {
@@ -84,13 +84,20 @@ std::vector<QFont> Candidates() {
     }
     const QString family =
         QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    const auto add = [&](int pixelSize, int stretch) {
+        QFont font(family);
+        font.setPixelSize(pixelSize);
+        font.setStretch(stretch);
+        candidates.push_back(font);
+    };
+    // A smaller size before a squeezed face: few faces have a variant narrower than
+    // semi-condensed, and glyphs squeezed further read badly.
     for (const int pixelSize : {kDesignPixelSize, 10, 9}) {
-        for (const int stretch : {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed}) {
-            QFont font(family);
-            font.setPixelSize(pixelSize);
-            font.setStretch(stretch);
-            candidates.push_back(font);
-        }
+        add(pixelSize, QFont::Unstretched);
+        add(pixelSize, QFont::SemiCondensed);
+    }
+    for (const int pixelSize : {kDesignPixelSize, 10, 9}) {
+        add(pixelSize, QFont::Condensed);
     }
     return candidates;
 }

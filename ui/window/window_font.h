@@ -7,11 +7,11 @@ class QWidget;
 
 namespace quorvel {
 
-// Sets and gives the window's font: "MS Sans Serif" at 11 pixels where the system has it, else the
-// first of the system's sans-serif face at 11, 10 and 9 pixels, each upright, semi-condensed and
-// condensed, in which every caption of `window` fits its control's fixed size. The controls
-// keep their places and sizes; only the font gives way. `except` are controls that fit their
-// captions themselves.
+// Sets and gives the window's font: "MS Sans Serif" at 11 pixels where the system has it, else
+// the first of the system's sans-serif face at 11, 10 and 9 pixels, upright or semi-condensed,
+// then condensed, in which every caption of `window` fits its control's fixed size. The
+// controls keep their places and sizes; only the font gives way. `except` are controls that
+// fit their captions themselves.
 QFont ChooseWindowFont(QWidget& window, const QList<const QWidget*>& except);
 
 // Whether the caption of every label, check box, button, group box and date list of `root`
