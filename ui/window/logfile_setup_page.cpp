@@ -16,6 +16,8 @@ QLineEdit* Field(QWidget* parent, const char* name, QRect place, const QString& 
                  const QString& hint) {
     auto* field = Place<QLineEdit>(parent, name, place, text);
     field->setToolTip(hint);
+    // Show the beginning of a text longer than the field.
+    field->setCursorPosition(0);
     return field;
 }
 
