@@ -67,6 +67,21 @@ private slots:
         }
     }
 
+    void everyPictureIsLoaded() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        for (const char* name : {"bitRecalc", "bitFont", "bitSave", "bStat", "bitClose"}) {
+            const QIcon icon = f.Find<QPushButton>(name)->icon();
+            const QImage normal = icon.pixmap(16, QIcon::Normal).toImage();
+            const QImage greyed = icon.pixmap(16, QIcon::Disabled).toImage();
+            QVERIFY2(!normal.isNull() && normal.size() == QSize(16, 16), name);
+            QVERIFY2(greyed != normal, name);
+        }
+        QCOMPARE(f.Find<QLabel>("Quorvellogo")->pixmap().size(), QSize(46, 219));
+        QCOMPARE(f.Find<QLabel>("Myself")->pixmap().size(), QSize(150, 214));
+    }
+
     void everyCaptionFitsItsControl() {
         WindowFixture f;
         f.WithLog();

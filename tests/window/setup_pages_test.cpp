@@ -220,6 +220,27 @@ private slots:
         QVERIFY(ButtonsEnabled(f, kLogfile));
     }
 
+    void aRestoreThatFailsLeavesTheFieldsAndButtons() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("whole-prices.ini");
+        f.Show();
+        f.Window().ShowPage(quorvel::kPriceSetupPage);
+        f.Type("eUnitPriceCheap", "0,3");
+        f.WithSettings("bad-price.ini");
+
+        f.Click("bPriceSetupCancel");
+
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Messages()[0].text,
+                 QString("'0.125' is not a valid floating point value."));
+        QCOMPARE(f.Text("eUnitPriceCheap"), QString("0,3"));
+        QCOMPARE(f.Text("ePricePerDial"), QString("1"));
+        // The Settings before the price are reloaded already.
+        QCOMPARE(f.Window().CurrentSettings().Effect, 3);
+        QVERIFY(ButtonsEnabled(f, kPrice));
+    }
+
     void logfileUseSavesWithoutChecking() {
         WindowFixture f;
         f.WithLog();
