@@ -263,6 +263,27 @@ private slots:
         QCOMPARE(ReadFileBytes(ToPath(report)), std::string("kept\r\n"));
     }
 
+    void saveRefusesAReadOnlyFile() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        const std::filesystem::path file = f.directory.Path() / "read-only.txt";
+        WriteFileBytes(file, "old\r\n");
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        const QString path = QString::fromStdString(file.string());
+
+        f.dialogs.AnswerFile(path);
+        f.dialogs.AnswerFile(std::nullopt);
+        f.Click("bitSave");
+
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Messages()[0].icon, QMessageBox::Warning);
+        QVERIFY(f.dialogs.Messages()[0].text.contains("This file is set to read-only."));
+        QCOMPARE(f.dialogs.Files()[1].initialFile, path);
+        QCOMPARE(ReadFileBytes(file), std::string("old\r\n"));
+    }
+
     void aFailedSaveGoesToTheDefaultErrorReport() {
         WindowFixture f;
         f.WithLog();

@@ -87,7 +87,19 @@ void TdlgQuorvel::bitSaveClick() {
         if (!path) {
             return;
         }
-        if (QFileInfo::exists(*path)) {
+        const QFileInfo chosen(*path);
+        if (chosen.exists() && !chosen.permission(QFileDevice::WriteOwner)) {
+            MessageRequest refusal;
+            refusal.title = tr("Save As");
+            refusal.icon = QMessageBox::Warning;
+            refusal.text = tr("%1\nThis file is set to read-only.\nTry again with a different "
+                              "file name.")
+                               .arg(*path);
+            Ask(refusal);
+            request.initialFile = *path;
+            continue;
+        }
+        if (chosen.exists()) {
             MessageRequest question;
             question.title = tr("Save As");
             question.icon = QMessageBox::Warning;
