@@ -52,9 +52,11 @@ std::optional<QString> DialogScript::AnswerFile(const FileRequest& request) {
         ++unanswered_;
         return std::nullopt;
     }
-    std::optional<QString> answer = std::move(fileAnswers_.front());
+    // Moving the optional itself trips g++ 12's -Wmaybe-uninitialized at -O3.
+    const bool confirmed = fileAnswers_.front().has_value();
+    QString file = confirmed ? std::move(*fileAnswers_.front()) : QString();
     fileAnswers_.pop_front();
-    return answer;
+    return confirmed ? std::optional<QString>(std::move(file)) : std::nullopt;
 }
 
 std::optional<FontChoice> DialogScript::AnswerFont(const FontRequest& request) {
