@@ -87,6 +87,9 @@ struct FaultCase {
     bool eraseMessage;  // otherwise "Tempfile error: " and the system's text
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class CopyBackFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 // Every failure leaves the log whole (or, once committed, exactly reduced) and no stray

@@ -18,6 +18,9 @@ struct ParseCase {
     std::vector<std::string> errorLines;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.line); }
+
 class ParseLineTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseLineTest, TakesDateAndTimeAndReportsEveryFailure) {

@@ -26,6 +26,9 @@ struct PriceCase {
     std::string callLine;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << c.callLine; }
+
 class PriceCallTest : public ::testing::TestWithParam<PriceCase> {};
 
 TEST_P(PriceCallTest, SplitsPricesAndDescribesTheCall) {

@@ -17,6 +17,9 @@ struct PeriodCase {
     std::vector<std::pair<int, int>> cheapRanges;  // inclusive
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.startH << ":" << c.startM << "-" << c.endH << ":" << c.endM; }
+
 class RateMapTest : public ::testing::TestWithParam<PeriodCase> {};
 
 TEST_P(RateMapTest, CheapEntriesAreExactlyThePeriodInsideTheMap) {

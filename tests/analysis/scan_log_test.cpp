@@ -20,6 +20,9 @@ struct ScanCase {
     std::vector<std::string> lines;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
 class ScanStateTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanStateTest, CountsAndPricesTheTakenLines) {
