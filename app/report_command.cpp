@@ -46,7 +46,7 @@ struct ReportOptions {
 
 // Arguments that cannot be used; kept apart from Failure, which the window reports.
 class ArgumentError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -121,7 +121,7 @@ void AppendFormatted(std::string& out, std::string_view pattern, DateValue date,
 }
 
 class SystemClockImpl : public Clock {
-  public:
+public:
     DateValue Today() const override {
         const std::time_t now = std::time(nullptr);
         std::tm local{};

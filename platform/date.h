@@ -25,7 +25,7 @@ std::string FormatDateTime(std::string_view pattern, DateValue date,
 
 // Today's date; tests give their own clock.
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
     virtual DateValue Today() const = 0;
 };
@@ -33,11 +33,11 @@ class Clock {
 const Clock& SystemClock();
 
 class FixedClock : public Clock {
-  public:
+public:
     explicit FixedClock(DateValue today) : today_(today) {}
     DateValue Today() const override { return today_; }
 
-  private:
+private:
     DateValue today_;
 };
 

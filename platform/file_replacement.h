@@ -12,7 +12,7 @@ namespace quorvel {
 // without Commit() removes its fresh file. The target's permissions are kept, and a target
 // that is a symbolic link keeps the link: the file it points to is replaced.
 class FileReplacement {
-  public:
+public:
     // Throws InOutError when the fresh file cannot be created.
     explicit FileReplacement(std::filesystem::path target);
     FileReplacement(const FileReplacement&) = delete;
@@ -27,7 +27,7 @@ class FileReplacement {
     // unchanged and the fresh file gone.
     void Commit();
 
-  private:
+private:
     // Closes and removes the fresh file, dropping any error.
     void Discard() noexcept;
 

@@ -48,7 +48,7 @@ struct Line {
 };
 
 class LineCursor {
-  public:
+public:
     explicit LineCursor(std::string_view content) : content_(content) {}
 
     bool Next(Line& line) {
@@ -66,7 +66,7 @@ class LineCursor {
         return true;
     }
 
-  private:
+private:
     std::string_view content_;
     std::size_t offset_ = 0;
 };

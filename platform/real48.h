@@ -11,7 +11,7 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // A 6-byte floating-point value: 40-bit significand, magnitudes from 2^-128 below 2^127.
 // The value is kept widened in a long double, always exactly representable in 48 bits.
 class Real48 {
-  public:
+public:
     constexpr Real48() = default;
 
     // Rounds to the 40-bit significand (to nearest, ties to even). Magnitudes below 2^-128
@@ -25,7 +25,7 @@ class Real48 {
 
     friend constexpr bool operator==(Real48, Real48) = default;
 
-  private:
+private:
     long double value_ = 0.0L;
 };
 

@@ -83,7 +83,7 @@ constexpr std::array<Conversion, 13> kConversions = {{
 
 // Installs a locale for this thread only and puts the previous one back when it ends.
 class ThreadLocale {
-  public:
+public:
     explicit ThreadLocale(locale_t locale) : locale_(locale), previous_(uselocale(locale)) {}
     ThreadLocale(const ThreadLocale&) = delete;
     ThreadLocale& operator=(const ThreadLocale&) = delete;
@@ -92,7 +92,7 @@ class ThreadLocale {
         freelocale(locale_);
     }
 
-  private:
+private:
     locale_t locale_;
     locale_t previous_;
 };

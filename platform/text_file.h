@@ -20,7 +20,7 @@ namespace quorvel {
 // Errors: Open never raises (0 or -1, as the log's callers expect). Every other operation
 // throws InOutError with the system's text for the error.
 class TextFile {
-  public:
+public:
     static constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
 
     TextFile() = default;
@@ -68,7 +68,7 @@ class TextFile {
     // Closes, dropping any error: for paths that are already failing.
     void CloseQuietly() noexcept;
 
-  private:
+private:
     void Reset(const std::filesystem::path& path);
     void RequireReading() const;
     void RequireWriting() const;

@@ -15,7 +15,7 @@ namespace quorvel {
 namespace {
 
 class SettingsReader {
-  public:
+public:
     explicit SettingsReader(const std::filesystem::path& file) : file_(file) {}
 
     std::string Text(std::string_view section, std::string_view key,
@@ -37,12 +37,12 @@ class SettingsReader {
         return Integer(section, key, defaultValue ? 1 : 0) != 0;
     }
 
-  private:
+private:
     const std::filesystem::path& file_;
 };
 
 class SettingsWriter {
-  public:
+public:
     explicit SettingsWriter(const std::filesystem::path& file) : file_(file) {}
 
     void Text(std::string_view section, std::string_view key, std::string_view value) const {
@@ -64,7 +64,7 @@ class SettingsWriter {
         return Failure("Unable to write to " + file_.filename().string());
     }
 
-  private:
+private:
     const std::filesystem::path& file_;
 };
 

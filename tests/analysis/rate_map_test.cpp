@@ -18,7 +18,9 @@ struct PeriodCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.startH << ":" << c.startM << "-" << c.endH << ":" << c.endM; }
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.startH << ":" << c.startM << "-" << c.endH << ":" << c.endM;
+}
 
 class RateMapTest : public ::testing::TestWithParam<PeriodCase> {};
 

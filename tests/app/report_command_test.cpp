@@ -59,7 +59,7 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 
 // Points the settings directory elsewhere for one test.
 class ConfigHome {
-  public:
+public:
     explicit ConfigHome(const std::filesystem::path& directory) {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
             old_ = old;
@@ -74,12 +74,12 @@ class ConfigHome {
         }
     }
 
-  private:
+private:
     std::optional<std::string> old_;
 };
 
 class ReportCommandTest : public ::testing::Test {
-  protected:
+protected:
     Outcome Run(const Args& args) {
         std::ostringstream out;
         std::ostringstream err;

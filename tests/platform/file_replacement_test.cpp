@@ -19,7 +19,7 @@ using testing::ScratchDirectory;
 using testing::WriteFileBytes;
 
 class OneFault : public FileFaults {
-  public:
+public:
     OneFault(FileOperation operation, int error) : operation_(operation), error_(error) {
         SetFileFaults(this);
     }
@@ -28,7 +28,7 @@ class OneFault : public FileFaults {
         return operation == operation_ ? error_ : 0;
     }
 
-  private:
+private:
     FileOperation operation_;
     int error_;
 };

@@ -99,14 +99,14 @@ TEST(ProfileFileTest, WriteCreatesTheFileAndReadsBackWhatItWrote) {
 }
 
 class RefuseAll : public FileFaults {
-  public:
+public:
     RefuseAll(FileOperation operation) : operation_(operation) { SetFileFaults(this); }
     ~RefuseAll() override { SetFileFaults(nullptr); }
     int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
         return operation == operation_ ? EACCES : 0;
     }
 
-  private:
+private:
     FileOperation operation_;
 };
 

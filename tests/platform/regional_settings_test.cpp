@@ -15,7 +15,7 @@ namespace {
 
 // Sets LC_ALL for one test and puts the former value back.
 class LocaleEnvironment {
-  public:
+public:
     explicit LocaleEnvironment(const char* value) {
         if (const char* former = std::getenv("LC_ALL")) former_ = former;
         setenv("LC_ALL", value, 1);
@@ -28,7 +28,7 @@ class LocaleEnvironment {
         }
     }
 
-  private:
+private:
     std::string former_;
 };
 

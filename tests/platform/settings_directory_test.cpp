@@ -13,7 +13,7 @@ namespace {
 
 // Sets or unsets an environment variable for one test and restores it afterwards.
 class ScopedVariable {
-  public:
+public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
@@ -32,7 +32,7 @@ class ScopedVariable {
         }
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

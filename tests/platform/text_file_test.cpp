@@ -20,7 +20,7 @@ using testing::WriteFileBytes;
 
 // Makes the listed operations fail with their errno while it lives.
 class ScopedFaults : public FileFaults {
-  public:
+public:
     explicit ScopedFaults(std::map<FileOperation, int> errors) : errors_(std::move(errors)) {
         SetFileFaults(this);
     }
@@ -30,7 +30,7 @@ class ScopedFaults : public FileFaults {
         return found == errors_.end() ? 0 : found->second;
     }
 
-  private:
+private:
     std::map<FileOperation, int> errors_;
 };
 

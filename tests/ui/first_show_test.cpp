@@ -28,24 +28,24 @@ constexpr std::string_view kLog =
     "03-07-1998 20:04:10.00 - Hanging up the modem.\r\n";
 
 class ReadFaults : public FileFaults {
-  public:
+public:
     explicit ReadFaults(std::filesystem::path path) : path_(std::move(path)) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
         return operation == FileOperation::Read && path == path_ ? EIO : 0;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
 class InstalledFaults {
-  public:
+public:
     explicit InstalledFaults(const FileFaults& faults) { SetFileFaults(&faults); }
     ~InstalledFaults() { SetFileFaults(nullptr); }
 };
 
 class FirstShowTest : public ::testing::Test {
-  protected:
+protected:
     FirstShowTest() { testing::WriteFileBytes(logPath, kLog); }
 
     // A settings file with the test's paths and prices that round without halves.

@@ -212,7 +212,7 @@ TEST(SettingsFileTest, ASaveKeepsUnknownLinesAndWritesBackWhatWasRead) {
 
 // Lets the first `allowed` renames of the settings file through and refuses the rest.
 class RefusedRenames : public FileFaults {
-  public:
+public:
     explicit RefusedRenames(int allowed) : allowed_(allowed) { SetFileFaults(this); }
     ~RefusedRenames() override { SetFileFaults(nullptr); }
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
@@ -222,13 +222,13 @@ class RefusedRenames : public FileFaults {
         return renames_++ < allowed_ ? 0 : EROFS;
     }
 
-  private:
+private:
     int allowed_;
     mutable int renames_ = 0;
 };
 
 class RefusedWrites : public FileFaults {
-  public:
+public:
     RefusedWrites() { SetFileFaults(this); }
     ~RefusedWrites() override { SetFileFaults(nullptr); }
     int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {

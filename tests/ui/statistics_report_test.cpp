@@ -22,7 +22,7 @@ RegionalSettings ReportRegional() {
 
 // Keeps the information window as it stood when a message box came up.
 class ObservedWindow : public HeadlessWindow {
-  public:
+public:
     ObservedWindow() : HeadlessWindow(ReportRegional()) {}
 
     void ShowError(std::string_view text, int helpContext) override {
@@ -34,7 +34,7 @@ class ObservedWindow : public HeadlessWindow {
 };
 
 class StatisticsReportTest : public ::testing::Test {
-  protected:
+protected:
     void Counters(std::uint32_t dials, std::uint32_t connects, std::int32_t exp, std::int32_t cheap,
                   std::int32_t free) {
         readLog.Totals.Dials = dials;
