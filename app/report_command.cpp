@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/report_window.h"
 #include "ui/first_show.h"
-#include "ui/headless_window.h"
 #include "ui/settings_file.h"
 #include "ui/statistics_report.h"
 
@@ -114,16 +114,10 @@ void PrintField(std::ostream& out, std::string_view label, const std::string& te
     out << '\n';
 }
 
-void PrintWindow(const HeadlessWindow& window, std::ostream& out, std::ostream& err) {
-    for (const std::string& line : window.Lines()) {
-        out << line << '\n';
-    }
+void PrintTotals(const ReportWindow& window, std::ostream& out) {
     PrintField(out, "Dialprice:", window.TotalText(TotalField::DialPrice));
     PrintField(out, "Minutes price:", window.TotalText(TotalField::MinutesPrice));
     PrintField(out, "Total:", window.TotalText(TotalField::Total));
-    for (const ShownMessage& message : window.Messages()) {
-        err << "Error: " << message.text << '\n';
-    }
 }
 
 // A report lost on a full disk or a closed pipe must not pass for a clean run.
@@ -151,7 +145,11 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return Finish(out, err, kExitClean);
     }
 
-    HeadlessWindow window(regional);
+    // Only the statistics report clears the information window after its first line, so
+    // without it every line can go out at once and a huge log needs no more memory than a
+    // small one.
+    ReportWindow window(regional, out, err,
+                        options.statistics ? ReportLines::Keep : ReportLines::Stream);
     window.SetExtInfoChecked(options.extended);
     FirstShowResult firstShow = RunFirstShow(
         window, [&] { LoadWithOverrides(window.MutableSettings(), options); }, options.range);
@@ -161,8 +159,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         ShowStatisticsReport(window, *firstShow.readLog, clock, firstShow.from, firstShow.to);
     }
 
-    PrintWindow(window, out, err);
-    return Finish(out, err, window.Messages().empty() ? kExitClean : kExitMessageShown);
+    window.PrintKeptLines();
+    PrintTotals(window, out);
+    return Finish(out, err, window.ShowedMessage() ? kExitMessageShown : kExitClean);
 }
 
 }  // namespace quorvel

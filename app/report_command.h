@@ -10,8 +10,10 @@
 namespace quorvel {
 
 // The headless report command: does what the window's first show does, optionally followed by
-// the statistics report, and prints the information window and the three total fields on
-// `out` and every message box on `err`. `args` are the arguments after the program name.
+// the statistics report, and prints the information window and then the three total fields on
+// `out` and every message box on `err`. Lines and boxes go out as they come, so that a huge log
+// needs no more memory than a small one; only with the statistics report are the lines held
+// back until it has cleared them. `args` are the arguments after the program name.
 // Gives the exit status: 0 when no message box was shown, 1 when one was or `out` failed,
 // 2 for arguments that cannot be used. Never writes the settings file.
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -1,0 +1,202 @@
+#include "app/report_window.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/read_log.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/first_show.h"
+#include "ui/headless_window.h"
+#include "ui/settings_file.h"
+
+namespace quorvel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Every position the date lists' filling and the first show may read or select.
+Texts PositionsSeen(const DateList& list) {
+    const int count = list.Count();
+    return {list.Text(-1), list.Text(0), list.Text(count - 1), list.Text(count)};
+}
+
+TEST(CompactDateListTest, AnswersLikeTheFullListAtTheEndsAndForTheSelection) {
+    const std::vector<Texts> sequences = {
+        {},
+        {"01-05-1998"},
+        {"01-05-1998", "01-06-1998"},
+        {"01-05-1998", "01-06-1998", "01-05-1998"},
+        {"", "01-06-1998", ""},
+        {"first", "second", "third", "fourth", "last"},
+    };
+    for (const Texts& entries : sequences) {
+        SCOPED_TRACE(::testing::PrintToString(entries));
+        HeadlessDateList full;
+        CompactDateList compact;
+        for (DateList* list : {static_cast<DateList*>(&full), static_cast<DateList*>(&compact)}) {
+            list->Append("old");
+            list->Append("older");
+            list->Select(1);
+            list->Clear();
+        }
+        EXPECT_EQ(compact.SelectedPosition(), -1);
+        for (const std::string& entry : entries) {
+            EXPECT_EQ(PositionsSeen(compact), PositionsSeen(full));
+            full.Append(entry);
+            compact.Append(entry);
+            EXPECT_EQ(compact.Count(), full.Count());
+            EXPECT_EQ(compact.SelectedPosition(), full.SelectedPosition());
+        }
+        EXPECT_EQ(PositionsSeen(compact), PositionsSeen(full));
+        for (const int position : {-1, 0, full.Count() - 1, full.Count()}) {
+            full.Select(position);
+            compact.Select(position);
+            EXPECT_EQ(compact.SelectedPosition(), full.SelectedPosition()) << position;
+            EXPECT_EQ(compact.SelectedText(), full.SelectedText()) << position;
+        }
+    }
+}
+
+TEST(CompactDateListTest, FillsFromALogLikeTheFullList) {
+    const std::string dated = " 10:00:50.55 - Modem type: Standard Modem\r\n";
+    const std::string logs[] = {
+        "",
+        "01-05-1998" + dated,
+        "01-05-1998" + dated + "01-05-1998" + dated + "01-06-1998" + dated + "01-05-1998" + dated,
+        "Modem log of the second line\r\n01-05-1998" + dated + "01-07-1998" + dated,
+    };
+    for (const std::string& log : logs) {
+        SCOPED_TRACE(log);
+        const testing::ScratchDirectory scratch;
+        HeadlessWindow window;
+        window.MutableSettings().ModemLogPath = (scratch / "modemlog.txt").string();
+        testing::WriteFileBytes(window.CurrentSettings().ModemLogPath, log);
+        TReadLog readLog(window);
+        readLog.FillDateLists(window.FromList(), window.ToList());
+        CompactDateList from;
+        CompactDateList to;
+        readLog.FillDateLists(from, to);
+
+        for (const auto& [compact, full] :
+             {std::pair<const DateList&, const DateList&>{from, window.FromList()},
+              {to, window.ToList()}}) {
+            EXPECT_EQ(compact.Count(), full.Count());
+            EXPECT_EQ(PositionsSeen(compact), PositionsSeen(full));
+            EXPECT_EQ(compact.SelectedPosition(), full.SelectedPosition());
+            EXPECT_EQ(compact.SelectedText(), full.SelectedText());
+        }
+    }
+}
+
+// What the report command prints of a first show, from the window that keeps everything.
+struct Printed {
+    std::string out;
+    std::string err;
+    Texts totals;
+    bool showedMessage = false;
+
+    friend bool operator==(const Printed&, const Printed&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Printed& p) {
+        return os << "--- out\n" << p.out << "--- err\n" << p.err;
+    }
+};
+
+Texts TotalsOf(const auto& window) {
+    return {window.TotalText(TotalField::DialPrice), window.TotalText(TotalField::MinutesPrice),
+            window.TotalText(TotalField::Total)};
+}
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void LoadSettings(Settings& settings) const {
+        quorvel::LoadSettings(settings, SettingsLocation::InDirectory(scratch.Path()));
+        settings.ReduceSize = false;
+        if (!tempFile.empty()) {
+            settings.TempFilePath = tempFile;
+        }
+    }
+
+    Printed RunWithFullWindow(bool extended) const {
+        HeadlessWindow window;
+        window.SetExtInfoChecked(extended);
+        RunFirstShow(window, [&] { LoadSettings(window.MutableSettings()); });
+        Printed printed{"", "", TotalsOf(window), !window.Messages().empty()};
+        for (const std::string& line : window.Lines()) {
+            printed.out += line + "\n";
+        }
+        for (const ShownMessage& message : window.Messages()) {
+            printed.err += "Error: " + message.text + "\n";
+        }
+        return printed;
+    }
+
+    Printed RunWithReportWindow(bool extended, ReportLines lines) const {
+        std::ostringstream out;
+        std::ostringstream err;
+        ReportWindow window(RegionalSettings::Neutral(), out, err, lines);
+        window.SetExtInfoChecked(extended);
+        RunFirstShow(window, [&] { LoadSettings(window.MutableSettings()); });
+        window.PrintKeptLines();
+        return {out.str(), err.str(), TotalsOf(window), window.ShowedMessage()};
+    }
+
+    testing::ScratchDirectory scratch;
+    std::string tempFile;
+};
+
+TEST_F(ReportWindowTest, PrintsWhatTheFullWindowWouldShow) {
+    testing::CopyFixture("quorvel.ini", scratch.Path());
+    const std::string calls =
+        testing::ReadFileBytes(testing::CopyFixture("modemlog.txt", scratch.Path()));
+    struct Case {
+        std::string name;
+        std::string log;  // none when empty
+        std::string tempFile;
+    };
+    const Case cases[] = {
+        {"calls", calls, ""},
+        // Unreadable dates and times give error lines among the call lines.
+        {"error lines",
+         "garbage line here\r\n" + calls +
+             "03-0x-1998 2a:16:20.10 - Dialing.\r\n03-07-1998 01:ab:00.00 - Hanging up.\r\n",
+         ""},
+        {"missing log", "", ""},
+        {"temporary file that cannot be made", calls, (scratch / "missing" / "temp.txt").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(scratch / "modemlog.txt");
+        if (!c.log.empty()) {
+            testing::WriteFileBytes(scratch / "modemlog.txt", c.log);
+        }
+        tempFile = c.tempFile;
+        for (const bool extended : {false, true}) {
+            SCOPED_TRACE(extended ? "extended" : "plain");
+            const Printed expected = RunWithFullWindow(extended);
+            EXPECT_NE(expected.out + expected.err, "");
+            EXPECT_EQ(RunWithReportWindow(extended, ReportLines::Stream), expected);
+            EXPECT_EQ(RunWithReportWindow(extended, ReportLines::Keep), expected);
+        }
+    }
+}
+
+TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Keep);
+    window.AppendLine("dropped");
+    window.ClearLines();
+    window.AppendLine("");
+    window.AppendLine("kept");
+    EXPECT_EQ(out.str(), "");
+    window.PrintKeptLines();
+    window.PrintKeptLines();
+    EXPECT_EQ(out.str(), "\nkept\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace quorvel
