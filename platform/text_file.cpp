@@ -69,8 +69,14 @@ void TextFile::Reset(const std::filesystem::path& path) {
     begin_ = 0;
     end_ = 0;
     position_ = 0;
-    if (buffer_.empty()) {
-        buffer_.assign(kBufferSize + kPadding, 0);
+}
+
+void TextFile::Attach(int fd, bool writing) {
+    fd_ = fd;
+    writing_ = writing;
+    if (!buffer_) {
+        // Not zero-filled: no byte is used before it was read or written.
+        buffer_.reset(new char[kBufferSize + kPadding]);
     }
 }
 
@@ -90,7 +96,7 @@ int TextFile::Open(const std::filesystem::path& path, char mode) {
             return -1;
         }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        fd_ = fd;
+        Attach(fd, false);
         return 0;
     }
     if (mode == 'w') {
@@ -101,8 +107,7 @@ int TextFile::Open(const std::filesystem::path& path, char mode) {
         if (fd < 0) {
             return -1;
         }
-        fd_ = fd;
-        writing_ = true;
+        Attach(fd, true);
         return 0;
     }
     return 0;
@@ -126,8 +131,7 @@ int TextFile::CreateNew(const std::filesystem::path& path,
         ::unlink(path.c_str());
         return error;
     }
-    fd_ = fd;
-    writing_ = true;
+    Attach(fd, true);
     return 0;
 }
 
@@ -150,7 +154,7 @@ bool TextFile::Fill() {
     ThrowIfInjected(FileOperation::Read, path_);
     ssize_t count;
     do {
-        count = ::read(fd_, buffer_.data(), kBufferSize);
+        count = ::read(fd_, buffer_.get(), kBufferSize);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         throw SystemFileError(errno);
@@ -177,7 +181,7 @@ void TextFile::ReadLine(std::string& line, std::size_t keep) {
         if (begin_ == end_ && !Fill()) {
             return;
         }
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         const char* stop = FindLineStop(start);
         const auto length = static_cast<std::size_t>(stop - start);
         if (line.size() < keep) {
@@ -206,7 +210,7 @@ std::string TextFile::ReadRemainingBytes() {
     RequireReading();
     std::string bytes;
     do {
-        bytes.append(buffer_.data() + begin_, end_ - begin_);
+        bytes.append(buffer_.get() + begin_, end_ - begin_);
         position_ += end_ - begin_;
         begin_ = end_;
     } while (Fill());
@@ -220,7 +224,7 @@ void TextFile::Write(std::string_view bytes) {
             FlushBuffer();
         }
         const std::size_t count = std::min(bytes.size(), kBufferSize - end_);
-        std::memcpy(buffer_.data() + end_, bytes.data(), count);
+        std::memcpy(buffer_.get() + end_, bytes.data(), count);
         end_ += count;
         bytes.remove_prefix(count);
     }
@@ -236,14 +240,14 @@ void TextFile::FlushBuffer() {
     while (written < end_) {
         const int injected = InjectedFileError(FileOperation::Write, path_);
         const ssize_t count =
-            injected != 0 ? -1 : ::write(fd_, buffer_.data() + written, end_ - written);
+            injected != 0 ? -1 : ::write(fd_, buffer_.get() + written, end_ - written);
         if (count < 0) {
             const int error = injected != 0 ? injected : errno;
             if (error == EINTR) {
                 continue;
             }
             // Keep what is still pending, so that a later Close reports the loss again.
-            std::memmove(buffer_.data(), buffer_.data() + written, end_ - written);
+            std::memmove(buffer_.get(), buffer_.get() + written, end_ - written);
             end_ -= written;
             throw SystemFileError(error);
         }

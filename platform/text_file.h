@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/failure.h"
 
@@ -70,6 +70,7 @@ public:
 
 private:
     void Reset(const std::filesystem::path& path);
+    void Attach(int fd, bool writing);
     void RequireReading() const;
     void RequireWriting() const;
     bool Fill();
@@ -79,9 +80,9 @@ private:
     int fd_ = -1;
     bool writing_ = false;
     bool atEnd_ = false;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;  // read mode: next unread byte; write mode: unused
-    std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
+    std::unique_ptr<char[]> buffer_;  // allocated once, not zero-filled
+    std::size_t begin_ = 0;           // read mode: next unread byte; write mode: unused
+    std::size_t end_ = 0;             // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;
 };
 
