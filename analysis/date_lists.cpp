@@ -18,13 +18,12 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
     try {
         FromList.Clear();
         ToList.Clear();
-        std::string line;
+        std::string_view line;
         std::string dateText;
         std::string lastEntry;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
-        while (!LogFile.Eof()) {
-            LogFile.ReadLine(line, kDateListLineLength);
+        while (LogFile.NextLine(line, kDateListLineLength)) {
             ParseLine(line, hour, minute, dateText);
             if (dateText != lastEntry) {
                 FromList.Append(dateText);

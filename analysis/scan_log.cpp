@@ -57,7 +57,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     // In the order that decides a line's class.
     const TokenSearch tokens(
         {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
-    std::string line;
+    std::string_view line;
     std::string lineDateText;
     std::string lineKey;
     std::string callDateText;
@@ -68,8 +68,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     bool used173 = false;
     CallTimes = TCallTimes{};
 
-    while (!LogFile.Eof()) {
-        LogFile.ReadLine(line, kScanLineLength);
+    while (LogFile.NextLine(line, kScanLineLength)) {
         ParseLine(line, scratchHour, scratchMinute, lineDateText);
         const LineClass lineClass = ClassOf(tokens, line);
         if (lineClass == LineClass::Other) {

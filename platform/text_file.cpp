@@ -175,17 +175,51 @@ bool TextFile::Eof() {
 }
 
 void TextFile::ReadLine(std::string& line, std::size_t keep) {
+    std::string_view view;
+    if (NextLine(view, keep)) {
+        line.assign(view);
+    } else {
+        line.clear();
+    }
+}
+
+bool TextFile::NextLine(std::string_view& line, std::size_t keep) {
     RequireReading();
-    line.clear();
+    if (begin_ == end_ && !Fill()) {
+        return false;
+    }
+    const char* start = buffer_.get() + begin_;
+    if (*start == kEndOfFileByte) {
+        return false;
+    }
+    const char* stop = FindLineStop(start);
+    const auto length = static_cast<std::size_t>(stop - start);
+    // A line that runs into the sentinel, or whose terminator is the block's last byte (a line
+    // feed may follow in the next block), is finished after a refill.
+    if (begin_ + length + 1 >= end_) [[unlikely]] {
+        return NextLineAcrossBlocks(line, keep);
+    }
+    std::size_t consumed = length;
+    if (*stop != kEndOfFileByte) {  // a 0x1A is left unconsumed, so Eof() becomes true
+        consumed += stop[0] == '\r' && stop[1] == '\n' ? 2 : 1;
+    }
+    begin_ += consumed;
+    position_ += consumed;
+    line = {start, std::min(length, keep)};
+    return true;
+}
+
+bool TextFile::NextLineAcrossBlocks(std::string_view& line, std::size_t keep) {
+    spill_.clear();
     for (;;) {
         if (begin_ == end_ && !Fill()) {
-            return;
+            break;
         }
         const char* start = buffer_.get() + begin_;
         const char* stop = FindLineStop(start);
         const auto length = static_cast<std::size_t>(stop - start);
-        if (line.size() < keep) {
-            line.append(start, std::min(length, keep - line.size()));
+        if (spill_.size() < keep) {
+            spill_.append(start, std::min(length, keep - spill_.size()));
         }
         begin_ += length;
         position_ += length;
@@ -194,7 +228,7 @@ void TextFile::ReadLine(std::string& line, std::size_t keep) {
         }
         const char terminator = *stop;
         if (terminator == kEndOfFileByte) {
-            return;  // left unconsumed, so Eof() stays true
+            break;  // left unconsumed, so Eof() stays true
         }
         ++begin_;
         ++position_;
@@ -202,8 +236,10 @@ void TextFile::ReadLine(std::string& line, std::size_t keep) {
             ++begin_;
             ++position_;
         }
-        return;
+        break;
     }
+    line = spill_;
+    return true;
 }
 
 std::string TextFile::ReadRemainingBytes() {

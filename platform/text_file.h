@@ -49,6 +49,10 @@ public:
     // is skipped without being held. At the end of the file `line` becomes empty.
     void ReadLine(std::string& line, std::size_t keep = kWholeLine);
 
+    // ReadLine and Eof in one, without copying: false where Eof() is true, otherwise `line`
+    // shows at most `keep` characters of the next line, valid until the next read or Close.
+    bool NextLine(std::string_view& line, std::size_t keep = kWholeLine);
+
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
 
@@ -74,6 +78,7 @@ private:
     void RequireReading() const;
     void RequireWriting() const;
     bool Fill();
+    bool NextLineAcrossBlocks(std::string_view& line, std::size_t keep);
     void FlushBuffer();
 
     std::filesystem::path path_;
@@ -81,6 +86,7 @@ private:
     bool writing_ = false;
     bool atEnd_ = false;
     std::unique_ptr<char[]> buffer_;  // allocated once, not zero-filled
+    std::string spill_;               // the kept part of a line that a refill would overwrite
     std::size_t begin_ = 0;           // read mode: next unread byte; write mode: unused
     std::size_t end_ = 0;             // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;

@@ -120,6 +120,68 @@ TEST(TextFileTest, SkipsTheRestOfAVeryLongLineAndCountsItsBytes) {
     EXPECT_EQ(ReadAllLines(scratch / "long.txt", 0), (std::vector<std::string>{"", ""}));
 }
 
+// The lines NextLine shows, each copied before the next read, and the bytes consumed.
+std::vector<std::string> NextLines(const std::filesystem::path& path, std::size_t keep,
+                                   std::uint64_t& position) {
+    TextFile file;
+    EXPECT_EQ(file.Open(path, 'r'), 0);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (file.NextLine(line, keep)) {
+        lines.emplace_back(line);
+    }
+    EXPECT_TRUE(file.Eof());
+    EXPECT_FALSE(file.NextLine(line, keep));
+    position = file.Position();
+    file.Close();
+    return lines;
+}
+
+// A first line one byte longer each time shifts every line end that follows across the
+// block's last byte and the next block's first byte.
+TEST(TextFileTest, NextLineViewsLinesAcrossBlockBoundaries) {
+    constexpr std::size_t kBlock = std::size_t{256} << 10;
+    constexpr std::size_t kKeep = 80;
+    const std::string terminators[] = {"\r\n", "\r", "\n"};
+    ScratchDirectory scratch;
+    for (std::size_t shift = 0; shift < 100; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string bytes(kBlock - 200 + shift, 's');
+        std::vector<std::string> expected = {bytes.substr(0, kKeep)};
+        bytes += "\n";
+        for (std::size_t i = 0; bytes.size() < kBlock + 200; ++i) {
+            const std::string text(1 + i % 97, static_cast<char>('a' + i % 26));
+            bytes += text + terminators[i % 3];
+            expected.push_back(text.substr(0, kKeep));
+        }
+        const std::uint64_t endOfText = bytes.size();
+        WriteFileBytes(scratch / "lines.txt", bytes + "\x1A" + "after the end\r\n");
+        std::uint64_t position = 0;
+        EXPECT_EQ(NextLines(scratch / "lines.txt", kKeep, position), expected);
+        EXPECT_EQ(position, endOfText);
+    }
+}
+
+TEST(TextFileTest, NextLineStopsAtTheEndOfFileByteOnEitherSideOfABlocksEnd) {
+    constexpr std::size_t kBlock = std::size_t{256} << 10;
+    const std::string x80(80, 'x');
+    const std::vector<LineCase> cases = {
+        {std::string(kBlock - 1, 'x') + "\x1A", {x80}, kBlock - 1},
+        {std::string(kBlock - 2, 'x') + "\n\x1A", {x80}, kBlock - 1},
+        {std::string(kBlock, 'x') + "\x1A", {x80}, kBlock},
+        {std::string(kBlock - 1, 'x') + "\r\x1A", {x80}, kBlock},
+        {std::string(kBlock - 1, 'x') + "\r\ny\x1A", {x80, "y"}, kBlock + 2},
+    };
+    ScratchDirectory scratch;
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.position);
+        WriteFileBytes(scratch / "lines.txt", c.bytes);
+        std::uint64_t position = 0;
+        EXPECT_EQ(NextLines(scratch / "lines.txt", 80, position), c.lines);
+        EXPECT_EQ(position, c.position);
+    }
+}
+
 TEST(TextFileTest, EndsEveryWrittenLineWithCarriageReturnAndLineFeed) {
     ScratchDirectory scratch;
     const std::string big(600 << 10, 'z');  // more than one buffer
