@@ -1,5 +1,3 @@
-#include <string>
-
 #include "analysis/read_log.h"
 
 namespace quorvel {
@@ -19,16 +17,18 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         FromList.Clear();
         ToList.Clear();
         std::string_view line;
-        std::string dateText;
-        std::string lastEntry;
+        DateField lastEntry{};
+        bool anyEntry = false;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
         while (LogFile.NextLine(line, kDateListLineLength)) {
-            ParseLine(line, hour, minute, dateText);
-            if (dateText != lastEntry) {
-                FromList.Append(dateText);
-                ToList.Append(dateText);
+            ParseDateAndTime(line, hour, minute);
+            const DateField dateText = DateFieldOf(line);
+            if (!anyEntry || !SameDateText(dateText.data(), lastEntry.data())) {
+                FromList.Append(View(dateText));
+                ToList.Append(View(dateText));
                 lastEntry = dateText;
+                anyEntry = true;
             }
         }
         FromList.Select(0);

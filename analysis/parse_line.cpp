@@ -34,26 +34,25 @@ Field FieldAt(std::string_view line, std::size_t first) {
 
 }  // namespace
 
+void TReadLog::ParseLine(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute,
+                         std::string& DateText) {
+    DateText.assign(View(DateFieldOf(Line)));
+    ParseDateAndTime(Line, Hour, Minute);
+}
+
 // The scan calls this for every line of the log: its usual path allocates nothing, converts a
 // date only when the date text differs from the last valid one, and reads two-digit times
 // without the general conversion.
-void TReadLog::ParseLine(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute,
-                         std::string& DateText) {
-    DateText.resize(kDateTextLength);
+void TReadLog::ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute) {
     if (Line.size() < kFieldsEnd) {
-        const std::size_t dateLength = std::min(Line.size(), kDateTextLength);
-        std::copy_n(Line.data(), dateLength, DateText.data());
-        std::fill(DateText.begin() + static_cast<std::ptrdiff_t>(dateLength), DateText.end(), ' ');
-        ReadLogDate(DateText);
+        ReadLogDate(View(DateFieldOf(Line)));
         ReadTime(FieldAt(Line, kHourPosition), FieldAt(Line, kMinutePosition), Hour, Minute);
         return;
     }
-    std::memcpy(DateText.data(), Line.data(), kDateTextLength);
-    if (hasConvertedDate_ &&
-        std::memcmp(DateText.data(), convertedDateText_.data(), kDateTextLength) == 0) {
+    if (hasConvertedDate_ && SameDateText(Line.data(), convertedDateText_.data())) {
         LogDate = convertedDate_;
     } else {
-        ReadLogDate(DateText);
+        ReadLogDate(Line.substr(0, kDateTextLength));
     }
     const char* const time = Line.data();
     if (IsDigit(time[kHourPosition]) && IsDigit(time[kHourPosition + 1]) &&
@@ -100,18 +99,13 @@ void TReadLog::ReadLogDate(std::string_view dateText) {
     hasConvertedDate_ = true;
 }
 
-void WriteDateKey(std::string_view dateText, std::string& key) {
+std::string DateKey(std::string_view dateText) {
     const auto part = [dateText](std::size_t first, std::size_t count) {
         return first < dateText.size() ? dateText.substr(first, count) : std::string_view{};
     };
-    key.assign(part(6, 4));
+    std::string key(part(6, 4));
     key.append(part(0, 2));
     key.append(part(3, 2));
-}
-
-std::string DateKey(std::string_view dateText) {
-    std::string key;
-    WriteDateKey(dateText, key);
     return key;
 }
 

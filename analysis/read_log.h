@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/date_field.h"
 #include "analysis/log_tail.h"
 #include "platform/date.h"
 #include "platform/real48.h"
@@ -97,6 +98,8 @@ private:
     // taken modulo a day); reads at most one day of RateMap.
     std::int64_t NormalMinutesOf(std::int64_t firstMinute, std::int64_t count) const;
     void CountNormalMinutesPerDay();
+    // ParseLine without giving the date text, which the line itself holds (DateFieldOf).
+    void ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute);
     // Converts the ten-character date text into LogDate, or reports why it cannot.
     void ReadLogDate(std::string_view dateText);
     // ParseLine's general conversion of the hour and minute fields, with its error lines.
@@ -112,8 +115,7 @@ private:
     std::int64_t normalMinutesPerDay_ = 0;
     // The last valid date text ParseLine converted, and its date: a log repeats one date text
     // for many lines in a row.
-    static constexpr std::size_t kDateTextLength = 10;
-    std::array<char, kDateTextLength> convertedDateText_{};
+    DateField convertedDateText_{};
     DateValue convertedDate_ = 0.0;
     bool hasConvertedDate_ = false;
     // The log as the last scan left it; the copy-back carries over what another program
@@ -123,7 +125,5 @@ private:
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.
 std::string DateKey(std::string_view dateText);
-// The same key written into `key`, reusing its storage.
-void WriteDateKey(std::string_view dateText, std::string& key);
 
 }  // namespace quorvel

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "analysis/log_tail.h"
@@ -15,6 +16,47 @@ LineClass ClassOf(const TokenSearch& tokens, std::string_view line) {
                                       LineClass::Hangup, LineClass::Other};
     return kClasses[tokens.FirstFoundIn(line)];
 }
+
+constexpr std::size_t kKeyLength = 8;
+
+// Up to eight key characters as a big-endian number, zeros past the key's end: keys of eight
+// characters order as their texts do.
+std::uint64_t KeyNumber(std::string_view key) {
+    std::uint64_t number = 0;
+    for (std::size_t i = 0; i < kKeyLength; ++i) {
+        number = number << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    }
+    return number;
+}
+
+// The line's DateKey as a number.
+std::uint64_t LineKeyNumber(const DateField& date) {
+    const char key[kKeyLength] = {date[6], date[7], date[8], date[9],
+                                  date[0], date[1], date[3], date[4]};
+    return KeyNumber({key, kKeyLength});
+}
+
+// The From..To window over line keys as numbers, deciding as the key texts compare. A From or
+// To key may be shorter than a line's: a line key that begins with it is the greater text.
+class DateWindow {
+public:
+    DateWindow(std::string_view fromKey, std::string_view toKey)
+        : from_(KeyNumber(fromKey)), last_(KeyNumber(toKey)) {
+        // A line key is not after a shorter To key only when it is below it in its own length.
+        if (toKey.size() < kKeyLength) {
+            anyNotAfterTo_ = last_ != 0;
+            --last_;
+        }
+    }
+
+    bool NotBeforeFrom(std::uint64_t lineKey) const { return lineKey >= from_; }
+    bool NotAfterTo(std::uint64_t lineKey) const { return anyNotAfterTo_ && lineKey <= last_; }
+
+private:
+    std::uint64_t from_;
+    std::uint64_t last_;  // the greatest line key not after To
+    bool anyNotAfterTo_ = true;
+};
 
 }  // namespace
 
@@ -52,15 +94,12 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
 
 void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    const std::string fromKey = DateKey(From);
-    const std::string toKey = DateKey(To);
+    const DateWindow window(DateKey(From), DateKey(To));
     // In the order that decides a line's class.
     const TokenSearch tokens(
         {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
     std::string_view line;
-    std::string lineDateText;
-    std::string lineKey;
-    std::string callDateText;
+    DateField callDate{};
     std::int32_t scratchHour = 0;
     std::int32_t scratchMinute = 0;
     bool dialPending = false;
@@ -69,16 +108,18 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     CallTimes = TCallTimes{};
 
     while (LogFile.NextLine(line, kScanLineLength)) {
-        ParseLine(line, scratchHour, scratchMinute, lineDateText);
+        ParseDateAndTime(line, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(tokens, line);
         if (lineClass == LineClass::Other) {
             continue;
         }
-        WriteDateKey(lineDateText, lineKey);
-        const bool notBeforeFrom = lineKey >= fromKey;
-        const bool inWindow = notBeforeFrom && lineKey <= toKey;
+        const DateField lineDate = DateFieldOf(line);
+        const std::uint64_t lineKey = LineKeyNumber(lineDate);
+        const bool notBeforeFrom = window.NotBeforeFrom(lineKey);
+        const bool notAfterTo = window.NotAfterTo(lineKey);
+        const bool inWindow = notBeforeFrom && notAfterTo;
         // A *173* or hang-up line after To still belongs to a call connected inside the window.
-        const bool lateLineTaken = notBeforeFrom && (lineKey <= toKey || !dialPending);
+        const bool lateLineTaken = notBeforeFrom && (notAfterTo || !dialPending);
         switch (lineClass) {
             case LineClass::Dial:
                 if (inWindow && !dialPending) {
@@ -89,8 +130,8 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                 }
                 break;
             case LineClass::Connect:
-                ParseLine(line, CallTimes.StartHour, CallTimes.StartMinute, lineDateText);
-                callDateText = lineDateText;
+                ParseDateAndTime(line, CallTimes.StartHour, CallTimes.StartMinute);
+                callDate = lineDate;
                 if (inWindow) {
                     dialPending = false;
                     connected = true;
@@ -105,7 +146,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                 break;
             case LineClass::Hangup:
                 if (lateLineTaken) {
-                    ParseLine(line, CallTimes.EndHour, CallTimes.EndMinute, lineDateText);
+                    ParseDateAndTime(line, CallTimes.EndHour, CallTimes.EndMinute);
                     dialPending = false;
                     if (connected) {
                         const Real48 price = PriceCall(CallTimes, used173);
@@ -114,7 +155,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                                                     ? settings.DialPrice173
                                                     : settings.DialPrice;
                         }
-                        AddCallLine(CallTimes, callDateText, price, used173);
+                        AddCallLine(CallTimes, View(callDate), price, used173);
                         Totals.MinutesTotal += price.Value();
                         connected = false;
                         used173 = false;

@@ -259,6 +259,33 @@ TEST(ScanLogTest, LongLinesAreSearchedAndCopiedAsTheirFirst80Characters) {
                                                    LogLine(kMon, "10:09", kHangup));
 }
 
+// The window decides as the key texts compare: From and To texts shorter than a date give
+// keys that a line's key may begin with, and bytes above 0x7F are the greater ones.
+TEST(ScanLogTest, DialIsTakenWhenItsKeyLiesBetweenTheKeysOfFromAndTo) {
+    const std::string dates[] = {kMon,
+                                 "03-16-1997",
+                                 "16-03-1903",
+                                 std::string("16-\0\0-1903", 10),
+                                 "03-\xff"
+                                 "6-1998",
+                                 "03-16-\xff"
+                                 "998"};
+    const std::string bounds[] = {"", "0", "03-16", "03-16-19", kMon, "12-31-1998", "03-16-\xff"};
+    for (const std::string& date : dates) {
+        const std::string key = DateKey(date);
+        for (const std::string& from : bounds) {
+            for (const std::string& to : bounds) {
+                SCOPED_TRACE(date + " in " + from + ".." + to);
+                AnalysisBench bench;
+                bench.WriteLog(LogLine(date, "10:00", kDial));
+                bench.readLog.Analyse(from, to);
+                const bool taken = key >= DateKey(from) && key <= DateKey(to);
+                EXPECT_EQ(bench.readLog.Totals.Dials, taken ? 1u : 0u);
+            }
+        }
+    }
+}
+
 TEST(ScanLogTest, ByteCtrlZEndsTheLog) {
     AnalysisBench bench;
     bench.settings().ReduceSize = true;
