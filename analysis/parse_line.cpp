@@ -12,16 +12,10 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::size_t kHourPosition = 11;
-constexpr std::size_t kMinutePosition = 14;
-constexpr std::size_t kFieldsEnd = 16;  // nothing after this position is read
-
 // Two characters of a log line that hold the hour or the minute.
 using Field = std::array<char, 2>;
 
 std::string_view View(const Field& field) { return {field.data(), field.size()}; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Two characters of `line` from `first`; blanks stand for characters past its end.
 Field FieldAt(std::string_view line, std::size_t first) {
@@ -40,11 +34,9 @@ void TReadLog::ParseLine(std::string_view Line, std::int32_t& Hour, std::int32_t
     ParseDateAndTime(Line, Hour, Minute);
 }
 
-// The scan calls this for every line of the log: its usual path allocates nothing, converts a
-// date only when the date text differs from the last valid one, and reads two-digit times
-// without the general conversion.
-void TReadLog::ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute) {
-    if (Line.size() < kFieldsEnd) {
+void TReadLog::ParseDateAndTimeInFull(std::string_view Line, std::int32_t& Hour,
+                                      std::int32_t& Minute) {
+    if (Line.size() < kTimeFieldsEnd) {
         ReadLogDate(View(DateFieldOf(Line)));
         ReadTime(FieldAt(Line, kHourPosition), FieldAt(Line, kMinutePosition), Hour, Minute);
         return;
@@ -55,14 +47,10 @@ void TReadLog::ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::
         ReadLogDate(Line.substr(0, kDateTextLength));
     }
     const char* const time = Line.data();
-    if (IsDigit(time[kHourPosition]) && IsDigit(time[kHourPosition + 1]) &&
-        IsDigit(time[kMinutePosition]) && IsDigit(time[kMinutePosition + 1])) [[likely]] {
-        Hour = (time[kHourPosition] - '0') * 10 + (time[kHourPosition + 1] - '0');
-        Minute = (time[kMinutePosition] - '0') * 10 + (time[kMinutePosition + 1] - '0');
-        return;
+    if (!ReadTwoDigitTimes(time, Hour, Minute)) {
+        ReadTime({time[kHourPosition], time[kHourPosition + 1]},
+                 {time[kMinutePosition], time[kMinutePosition + 1]}, Hour, Minute);
     }
-    ReadTime({time[kHourPosition], time[kHourPosition + 1]},
-             {time[kMinutePosition], time[kMinutePosition + 1]}, Hour, Minute);
 }
 
 void TReadLog::ReadTime(Field hourText, Field minuteText, std::int32_t& Hour,

@@ -23,10 +23,18 @@ void PrintTo(const ParseCase& c, std::ostream* os) { *os << ::testing::PrintToSt
 
 class ParseLineTest : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseLineTest, TakesDateAndTimeAndReportsEveryFailure) {
-    const ParseCase& c = GetParam();
+// `primeDate`: a valid line of 03-15-1998 is parsed first, which takes the line through the
+// path for a date already converted.
+void ExpectParsed(const ParseCase& c, bool primeDate) {
     HeadlessWindow window;
     TReadLog readLog(window);
+    if (primeDate) {
+        std::int32_t hour = 0;
+        std::int32_t minute = 0;
+        std::string dateText;
+        readLog.ParseLine("03-15-1998 21:16:50.55 - Dialing", hour, minute, dateText);
+        ASSERT_TRUE(window.Lines().empty());
+    }
     const DateValue before = EncodeDate(1997, 1, 2);
     readLog.LogDate = before;
     std::int32_t hour = 77;
@@ -45,6 +53,10 @@ TEST_P(ParseLineTest, TakesDateAndTimeAndReportsEveryFailure) {
         EXPECT_EQ(readLog.LogDate, before);
     }
 }
+
+TEST_P(ParseLineTest, TakesDateAndTimeAndReportsEveryFailure) { ExpectParsed(GetParam(), false); }
+
+TEST_P(ParseLineTest, ReadsALineOfTheLastConvertedDateAlike) { ExpectParsed(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLineTest,
