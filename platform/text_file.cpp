@@ -10,44 +10,17 @@
 
 #include "platform/file_faults.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace quorvel {
 
 namespace {
 
+using text_file_detail::FindLineStop;
+using text_file_detail::kEndOfFileByte;
+
 constexpr std::size_t kBufferSize = 256 * 1024;
 // Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
 constexpr std::size_t kPadding = 64;
-constexpr char kEndOfFileByte = 0x1A;
 constexpr char kSentinel = '\r';
-
-// The first CR, LF or 0x1A at or after `p`. The block always ends in a sentinel CR, so the
-// search needs no bound of its own.
-const char* FindLineStop(const char* p) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
-    for (;; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                         _mm_cmpeq_epi8(bytes, eof));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) {
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
-        }
-    }
-#else
-    while (*p != '\r' && *p != '\n' && *p != kEndOfFileByte) {
-        ++p;
-    }
-    return p;
-#endif
-}
 
 void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path) {
     if (const int error = InjectedFileError(operation, path); error != 0) {
@@ -183,7 +156,7 @@ void TextFile::ReadLine(std::string& line, std::size_t keep) {
     }
 }
 
-bool TextFile::NextLine(std::string_view& line, std::size_t keep) {
+bool TextFile::NextLineInFull(std::string_view& line, std::size_t keep) {
     RequireReading();
     if (begin_ == end_ && !Fill()) {
         return false;

@@ -11,7 +11,42 @@
 
 #include "platform/failure.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel {
+
+namespace text_file_detail {
+
+inline constexpr char kEndOfFileByte = 0x1A;
+
+// The first CR, LF or 0x1A at or after `p`. A block always ends in a sentinel CR, so the
+// search needs no bound of its own.
+inline const char* FindLineStop(const char* p) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, eof));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#else
+    while (*p != '\r' && *p != '\n' && *p != kEndOfFileByte) {
+        ++p;
+    }
+    return p;
+#endif
+}
+
+}  // namespace text_file_detail
 
 // A line-oriented text file. A line ends at a carriage return (a line feed right after it is
 // skipped) or at a lone line feed; a byte 0x1A ends the file; every written line ends with
@@ -51,7 +86,24 @@ public:
 
     // ReadLine and Eof in one, without copying: false where Eof() is true, otherwise `line`
     // shows at most `keep` characters of the next line, valid until the next read or Close.
-    bool NextLine(std::string_view& line, std::size_t keep = kWholeLine);
+    bool NextLine(std::string_view& line, std::size_t keep = kWholeLine) {
+        // Inline for the usual line: one that ends inside the block with a CR or LF that is
+        // not the block's last byte. Everything else goes the full way.
+        if (IsOpen() && !writing_ && begin_ < end_) [[likely]] {
+            const char* start = buffer_.get() + begin_;
+            const char* stop = text_file_detail::FindLineStop(start);
+            const auto length = static_cast<std::size_t>(stop - start);
+            if (begin_ + length + 1 < end_ && *stop != text_file_detail::kEndOfFileByte)
+                [[likely]] {
+                const std::size_t consumed = length + (stop[0] == '\r' && stop[1] == '\n' ? 2 : 1);
+                begin_ += consumed;
+                position_ += consumed;
+                line = {start, length < keep ? length : keep};
+                return true;
+            }
+        }
+        return NextLineInFull(line, keep);
+    }
 
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
@@ -78,6 +130,7 @@ private:
     void RequireReading() const;
     void RequireWriting() const;
     bool Fill();
+    bool NextLineInFull(std::string_view& line, std::size_t keep);
     bool NextLineAcrossBlocks(std::string_view& line, std::size_t keep);
     void FlushBuffer();
 
