@@ -40,4 +40,12 @@ inline bool SameDateText(const char* a, const char* b) {
     return ((a8 ^ b8) | static_cast<std::uint64_t>(a2 ^ b2)) == 0;
 }
 
+// DateFieldOf(line) == date, read in place for the usual line.
+inline bool HasDateText(std::string_view line, const DateField& date) {
+    if (line.size() >= kDateTextLength) [[likely]] {
+        return SameDateText(line.data(), date.data());
+    }
+    return DateFieldOf(line) == date;
+}
+
 }  // namespace quorvel

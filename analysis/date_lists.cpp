@@ -23,11 +23,10 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         std::int32_t minute = 0;
         while (LogFile.NextLine(line, kDateListLineLength)) {
             ParseDateAndTime(line, hour, minute);
-            const DateField dateText = DateFieldOf(line);
-            if (!anyEntry || !SameDateText(dateText.data(), lastEntry.data())) {
-                FromList.Append(View(dateText));
-                ToList.Append(View(dateText));
-                lastEntry = dateText;
+            if (!anyEntry || !HasDateText(line, lastEntry)) {
+                lastEntry = DateFieldOf(line);
+                FromList.Append(View(lastEntry));
+                ToList.Append(View(lastEntry));
                 anyEntry = true;
             }
         }
