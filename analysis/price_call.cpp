@@ -18,12 +18,14 @@ std::string HoursMinutesOf(std::int64_t minutes) {
     return std::to_string(minutes / 60) + "'" + std::to_string(minutes % 60) + "\"";
 }
 
-std::string TwoDigits(std::int32_t value) {
-    std::string text = std::to_string(value);
-    if (text.size() == 1) {
-        text.insert(0, 1, '0');
+// The value in decimal, a single digit after a 0.
+void AppendTwoDigits(std::string& text, std::int32_t value) {
+    if (value >= 0 && value <= 99) {
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+    } else {
+        text += std::to_string(value);
     }
-    return text;
 }
 
 std::string Description(std::int64_t normalCount, std::int64_t cheapCount, bool cheapDay,
@@ -116,10 +118,20 @@ void TReadLog::AddCallLine(TCallTimes times, std::string_view DateText, Real48 P
                                  ? settings.DialPrice173
                                  : settings.DialPrice;
     const Real48 callPrice = Real48::FromExtended(Price.Value() + dialPrice);
-    dlgQuorvel_.AppendLine(std::string(DateText) + " : " + TwoDigits(times.StartHour) + ":" +
-                           TwoDigits(times.StartMinute) + "-" + TwoDigits(times.EndHour) + ":" +
-                           TwoDigits(times.EndMinute) + " = " +
-                           FormatCurrency(callPrice.Value(), dlgQuorvel_.Regional()));
+    // Built in one reused string: a large log has a call line for every few hundred lines.
+    std::string& text = callLineText_;
+    text.assign(DateText);
+    text += " : ";
+    AppendTwoDigits(text, times.StartHour);
+    text += ':';
+    AppendTwoDigits(text, times.StartMinute);
+    text += '-';
+    AppendTwoDigits(text, times.EndHour);
+    text += ':';
+    AppendTwoDigits(text, times.EndMinute);
+    text += " = ";
+    text += FormatCurrency(callPrice.Value(), dlgQuorvel_.Regional());
+    dlgQuorvel_.AppendLine(text);
     if (dlgQuorvel_.IsExtInfoChecked()) {
         dlgQuorvel_.AppendLine("");
     }

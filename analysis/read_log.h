@@ -152,6 +152,7 @@ private:
     // The log as the last scan left it; the copy-back carries over what another program
     // appended since. Nothing when no scan ran before the copy-back.
     std::optional<ScannedLog> scannedLog_;
+    std::string callLineText_;  // AddCallLine's storage, kept between calls
 };
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.
