@@ -156,33 +156,14 @@ void TextFile::ReadLine(std::string& line, std::size_t keep) {
     }
 }
 
+// What NextLine does not take inline: the first line of a block, a line that runs into the
+// block's end or whose terminator is its last byte (a line feed may follow in the next block),
+// a line that a 0x1A ends. Its kept part goes to spill_, as a refill overwrites the block.
 bool TextFile::NextLineInFull(std::string_view& line, std::size_t keep) {
     RequireReading();
-    if (begin_ == end_ && !Fill()) {
+    if ((begin_ == end_ && !Fill()) || buffer_[begin_] == kEndOfFileByte) {
         return false;
     }
-    const char* start = buffer_.get() + begin_;
-    if (*start == kEndOfFileByte) {
-        return false;
-    }
-    const char* stop = FindLineStop(start);
-    const auto length = static_cast<std::size_t>(stop - start);
-    // A line that runs into the sentinel, or whose terminator is the block's last byte (a line
-    // feed may follow in the next block), is finished after a refill.
-    if (begin_ + length + 1 >= end_) [[unlikely]] {
-        return NextLineAcrossBlocks(line, keep);
-    }
-    std::size_t consumed = length;
-    if (*stop != kEndOfFileByte) {  // a 0x1A is left unconsumed, so Eof() becomes true
-        consumed += stop[0] == '\r' && stop[1] == '\n' ? 2 : 1;
-    }
-    begin_ += consumed;
-    position_ += consumed;
-    line = {start, std::min(length, keep)};
-    return true;
-}
-
-bool TextFile::NextLineAcrossBlocks(std::string_view& line, std::size_t keep) {
     spill_.clear();
     for (;;) {
         if (begin_ == end_ && !Fill()) {

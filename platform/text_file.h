@@ -131,7 +131,6 @@ private:
     void RequireWriting() const;
     bool Fill();
     bool NextLineInFull(std::string_view& line, std::size_t keep);
-    bool NextLineAcrossBlocks(std::string_view& line, std::size_t keep);
     void FlushBuffer();
 
     std::filesystem::path path_;
