@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 
@@ -143,6 +144,8 @@ private slots:
         QVERIFY(report.size() > 20);
         QCOMPARE(report[0], QString("Statistics - Zerrow Quorvel v2.5 - 12/20/26"));
         QCOMPARE(report[2], QString("From 03-02-1998 to 03-04-1998"));
+        // The report opens at its title, not at its last line.
+        QCOMPARE(f.Find<QPlainTextEdit>("Memo")->verticalScrollBar()->value(), 0);
         auto* extInfo = f.Find<QCheckBox>("cbExtInfo");
         QVERIFY(!extInfo->isEnabled());
         f.Click("cbExtInfo");

@@ -42,6 +42,11 @@ void InformationWindow::Flush() {
     horizontalScrollBar()->setValue(0);
 }
 
+void InformationWindow::ShowFirstLine() {
+    Flush();
+    moveCursor(QTextCursor::Start);
+}
+
 QStringList InformationWindow::Lines() const {
     QStringList lines;
     lines.reserve(shownLines_);

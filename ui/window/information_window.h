@@ -18,6 +18,8 @@ public:
     void AppendLine(std::string_view line);
     void ClearLines();
     void Flush();
+    // Scrolls to the first line: a report is read from its top, a call list from its end.
+    void ShowFirstLine();
 
     // The lines shown, first to last (pending lines are not shown yet).
     QStringList Lines() const;

@@ -135,6 +135,7 @@ void TdlgQuorvel::bStatClick() {
         return;
     }
     ShowStatisticsReport(*this, *ReadLog, *options_.clock);
+    output_->Memo->ShowFirstLine();
 }
 
 }  // namespace quorvel
