@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <exception>
 
-#include "platform/failure.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
 #include "ui/window/help_viewer.h"
@@ -145,7 +144,7 @@ void TdlgQuorvel::BindEvents() {
             Handler(&TdlgQuorvel::bPriceSetupOKClick));
     connect(price_->bPriceSetupCancel, &QPushButton::clicked, this,
             Handler(&TdlgQuorvel::bPriceSetupCancelClick));
-    const auto leftIncomplete = [this] { Handle([] { throw Failure(kInvalidTimeMessage); }); };
+    const auto leftIncomplete = [this] { ReportFailure(kInvalidTimeMessage); };
     price_->meChpTimeSTart->OnLeftIncomplete(leftIncomplete);
     price_->meChpTimeEnd->OnLeftIncomplete(leftIncomplete);
 
