@@ -2,13 +2,6 @@
 
 namespace quorvel {
 
-namespace {
-
-// ParseLine reads no further than this.
-constexpr std::size_t kDateListLineLength = 16;
-
-}  // namespace
-
 void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
     if (OpenText(LogFile, dlgQuorvel_.CurrentSettings().ModemLogPath, 'r') != 0) {
         return;
@@ -21,7 +14,8 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         bool anyEntry = false;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
-        while (LogFile.NextLine(line, kDateListLineLength)) {
+        // ParseLine reads no further than the time fields.
+        while (LogFile.NextLine(line, kTimeFieldsEnd)) {
             ParseDateAndTime(line, hour, minute);
             if (!anyEntry || !HasDateText(line, lastEntry)) {
                 lastEntry = DateFieldOf(line);
