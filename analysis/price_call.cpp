@@ -112,12 +112,14 @@ Real48 TReadLog::PriceCall(TCallTimes times, bool Is173) {
     }
 }
 
-void TReadLog::AddCallLine(TCallTimes times, std::string_view DateText, Real48 Price, bool Is173) {
+double TReadLog::DialPriceOf(TCallTimes times, bool Is173) const {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    const double dialPrice = Is173 && SpanMinutes(times) > settings.Effect173
-                                 ? settings.DialPrice173
-                                 : settings.DialPrice;
-    const Real48 callPrice = Real48::FromExtended(Price.Value() + dialPrice);
+    return Is173 && SpanMinutes(times) > settings.Effect173 ? settings.DialPrice173
+                                                            : settings.DialPrice;
+}
+
+void TReadLog::AddCallLine(TCallTimes times, std::string_view DateText, Real48 Price, bool Is173) {
+    const Real48 callPrice = Real48::FromExtended(Price.Value() + DialPriceOf(times, Is173));
     // Built in one reused string: a large log has a call line for every few hundred lines.
     std::string& text = callLineText_;
     text.assign(DateText);

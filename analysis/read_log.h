@@ -94,6 +94,8 @@ public:
 private:
     // CallSpan without the clamp into 32 bits.
     static std::int64_t SpanMinutes(TCallTimes times);
+    // The start price of a call: the *173* one once the whole call outlasts Effect173.
+    double DialPriceOf(TCallTimes times, bool Is173) const;
     // Normal-rate entries among `count` consecutive minutes from `firstMinute` (any value,
     // taken modulo a day); reads at most one day of RateMap.
     std::int64_t NormalMinutesOf(std::int64_t firstMinute, std::int64_t count) const;

@@ -151,9 +151,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                     if (connected) {
                         const Real48 price = PriceCall(CallTimes, used173);
                         if (used173) {
-                            Totals.DialTotal += SpanMinutes(CallTimes) > settings.Effect173
-                                                    ? settings.DialPrice173
-                                                    : settings.DialPrice;
+                            Totals.DialTotal += DialPriceOf(CallTimes, true);
                         }
                         AddCallLine(CallTimes, View(callDate), price, used173);
                         Totals.MinutesTotal += price.Value();
