@@ -1,5 +1,6 @@
 #include "ui/window/controls.h"
 
+#include <QLineEdit>
 #include <QVariant>
 
 #include "ui/window_services.h"
@@ -10,6 +11,15 @@ namespace {
 constexpr const char* kHelpContextProperty = "helpContext";
 
 }  // namespace
+
+QLineEdit* PlaceField(QWidget* parent, const char* name, QRect place, const QString& text,
+                      const QString& hint) {
+    auto* field = Place<QLineEdit>(parent, name, place, text);
+    field->setToolTip(hint);
+    // A text longer than the field shows its beginning.
+    field->setCursorPosition(0);
+    return field;
+}
 
 void SetHelpContext(QWidget* widget, int context) {
     widget->setProperty(kHelpContextProperty, context);

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <initializer_list>
 
+class QLineEdit;
+
 namespace quorvel {
 
 // Creates a control of the window at a fixed place. Object names are the controls' names:
@@ -16,6 +18,10 @@ Control* Place(QWidget* parent, const char* name, QRect place, Args&&... args) {
     control->setGeometry(place);
     return control;
 }
+
+// An edit field with its initial text and hint, showing the text's beginning.
+QLineEdit* PlaceField(QWidget* parent, const char* name, QRect place, const QString& text,
+                      const QString& hint = {});
 
 // The help context of a control; F1 uses the nearest one from the focused control outwards.
 void SetHelpContext(QWidget* widget, int context);

@@ -12,15 +12,6 @@
 namespace quorvel {
 namespace {
 
-QLineEdit* Field(QWidget* parent, const char* name, QRect place, const QString& text,
-                 const QString& hint) {
-    auto* field = Place<QLineEdit>(parent, name, place, text);
-    field->setToolTip(hint);
-    // Show the beginning of a text longer than the field.
-    field->setCursorPosition(0);
-    return field;
-}
-
 QPushButton* BrowseButton(QWidget* parent, const char* name, QRect place) {
     auto* button = Place<QPushButton>(parent, name, place, QStringLiteral("..."));
     button->setAutoDefault(true);
@@ -35,15 +26,15 @@ LogfileSetupPage::LogfileSetupPage(QWidget* parent)
       bLogFileSetupCancel(Restore()) {
     GroupBox5 = Place<QGroupBox>(this, "GroupBox5", {8, 8, 421, 97}, tr("Files"));
     Label11 = Place<QLabel>(GroupBox5, "Label11", {8, 20, 101, 13}, tr("Windows logfile........:"));
-    eWinLogFile = Field(GroupBox5, "eWinLogFile", {112, 16, 277, 21},
-                        QStringLiteral("C:\\WINDOWS\\modemlog.txt"),
-                        tr("Path AND filename of the modemlog.txt"));
+    eWinLogFile = PlaceField(GroupBox5, "eWinLogFile", {112, 16, 277, 21},
+                             QStringLiteral("C:\\WINDOWS\\modemlog.txt"),
+                             tr("Path AND filename of the modemlog.txt"));
     bBrowseLogfile = BrowseButton(GroupBox5, "bBrowseLogfile", {392, 16, 21, 21});
     Label12 =
         Place<QLabel>(GroupBox5, "Label12", {8, 48, 102, 13}, tr("Temporary file...........:"));
-    eTempFile = Field(GroupBox5, "eTempFile", {112, 44, 277, 21},
-                      QStringLiteral("C:\\WINDOWS\\modemlok.txt"),
-                      tr("Path AND filename of temporary file"));
+    eTempFile = PlaceField(GroupBox5, "eTempFile", {112, 44, 277, 21},
+                           QStringLiteral("C:\\WINDOWS\\modemlok.txt"),
+                           tr("Path AND filename of temporary file"));
     bBrowseTempFile = BrowseButton(GroupBox5, "bBrowseTempFile", {392, 44, 21, 21});
     cbReduceSize =
         Place<QCheckBox>(GroupBox5, "cbReduceSize", {112, 72, 201, 17}, tr("&Reduce logfile size"));
@@ -52,19 +43,20 @@ LogfileSetupPage::LogfileSetupPage(QWidget* parent)
 
     GroupBox6 = Place<QGroupBox>(this, "GroupBox6", {8, 124, 421, 77}, tr("Logfile tokens"));
     Label13 = Place<QLabel>(GroupBox6, "Label13", {8, 20, 83, 13}, tr("Dialing................:"));
-    eDialing = Field(GroupBox6, "eDialing", {96, 16, 109, 21}, QStringLiteral("Dialing"),
-                     tr("Token \"Dialing\""));
+    eDialing = PlaceField(GroupBox6, "eDialing", {96, 16, 109, 21}, QStringLiteral("Dialing"),
+                          tr("Token \"Dialing\""));
     Label14 = Place<QLabel>(GroupBox6, "Label14", {8, 48, 84, 13}, tr("Connection.........:"));
-    eConnection =
-        Field(GroupBox6, "eConnection", {96, 44, 109, 21}, QStringLiteral("Connection established"),
-              tr("Token \"Connection established\""));
+    eConnection = PlaceField(GroupBox6, "eConnection", {96, 44, 109, 21},
+                             QStringLiteral("Connection established"),
+                             tr("Token \"Connection established\""));
     Label15 = Place<QLabel>(GroupBox6, "Label15", {212, 20, 80, 13}, tr("Hangup.............:"));
-    eHangup = Field(GroupBox6, "eHangup", {296, 16, 109, 21},
-                    QStringLiteral("Hanging up the modem."), tr("Token \"Hanging up the modem\""));
+    eHangup =
+        PlaceField(GroupBox6, "eHangup", {296, 16, 109, 21},
+                   QStringLiteral("Hanging up the modem."), tr("Token \"Hanging up the modem\""));
     Label16 = Place<QLabel>(GroupBox6, "Label16", {212, 48, 80, 13}, tr("*173*.................:"));
     e173Dialing =
-        Field(GroupBox6, "e173Dialing", {296, 44, 109, 21},
-              QStringLiteral("Send: ATDT*###*(##)######"), tr("Token \"Send ATDT *###*\""));
+        PlaceField(GroupBox6, "e173Dialing", {296, 44, 109, 21},
+                   QStringLiteral("Send: ATDT*###*(##)######"), tr("Token \"Send ATDT *###*\""));
 
     SetHelpContext({GroupBox5, eWinLogFile, bBrowseLogfile, eTempFile, bBrowseTempFile,
                     cbReduceSize, GroupBox6, eDialing, eConnection, eHangup, e173Dialing,

@@ -14,15 +14,6 @@
 namespace quorvel {
 namespace {
 
-QLineEdit* Field(QWidget* parent, const char* name, QRect place, const QString& text,
-                 const QString& hint = {}) {
-    auto* field = Place<QLineEdit>(parent, name, place, text);
-    field->setToolTip(hint);
-    // Show the beginning of a text longer than the field.
-    field->setCursorPosition(0);
-    return field;
-}
-
 TimeEdit* TimeField(QWidget* parent, const char* name, QRect place, const QString& hint) {
     auto* field = Place<TimeEdit>(parent, name, place);
     field->setToolTip(hint);
@@ -51,15 +42,16 @@ PriceSetupPage::PriceSetupPage(QWidget* parent)
     GroupBox2 = Place<QGroupBox>(this, "GroupBox2", {12, 4, 205, 61}, tr("Dialprices"));
     GroupBox2->setToolTip(tr("Price per dial"));
     Label6 = Label(GroupBox2, "Label6", {8, 28, 100, 13}, tr("Price per dial............:"));
-    ePricePerDial = Field(GroupBox2, "ePricePerDial", {112, 24, 85, 21}, QStringLiteral("0,125"));
+    ePricePerDial =
+        PlaceField(GroupBox2, "ePricePerDial", {112, 24, 85, 21}, QStringLiteral("0,125"));
 
     GroupBox3 = Place<QGroupBox>(this, "GroupBox3", {224, 4, 205, 81}, tr("Unit prices"));
     Label4 = Label(GroupBox3, "Label4", {12, 24, 95, 13}, tr("Normal price...........:"));
-    eUnitPriceNormal = Field(GroupBox3, "eUnitPriceNormal", {112, 20, 85, 21},
-                             QStringLiteral("0,32"), tr("Price in normal hours"));
+    eUnitPriceNormal = PlaceField(GroupBox3, "eUnitPriceNormal", {112, 20, 85, 21},
+                                  QStringLiteral("0,32"), tr("Price in normal hours"));
     Label5 = Label(GroupBox3, "Label5", {12, 48, 96, 13}, tr("Cheap price............:"));
-    eUnitPriceCheap = Field(GroupBox3, "eUnitPriceCheap", {112, 48, 85, 21}, QStringLiteral("0,16"),
-                            tr("Price in cheap hours"));
+    eUnitPriceCheap = PlaceField(GroupBox3, "eUnitPriceCheap", {112, 48, 85, 21},
+                                 QStringLiteral("0,16"), tr("Price in cheap hours"));
 
     GroupBox7 = Place<QGroupBox>(this, "GroupBox7", {12, 68, 205, 133}, tr("Times"));
     Label17 = Label(GroupBox7, "Label17", {12, 20, 85, 13}, tr("Cheap time from..:"),
@@ -80,22 +72,22 @@ PriceSetupPage::PriceSetupPage(QWidget* parent)
     const QString freeHint = tr("Minutes per call not charged");
     Label27 =
         Label(GroupBox7, "Label27", {12, 104, 95, 13}, tr("Free charge in........:"), freeHint);
-    eEffectuatedAfter =
-        Field(GroupBox7, "eEffectuatedAfter", {112, 100, 57, 21}, QStringLiteral("0"), freeHint);
+    eEffectuatedAfter = PlaceField(GroupBox7, "eEffectuatedAfter", {112, 100, 57, 21},
+                                   QStringLiteral("0"), freeHint);
     Label28 = Label(GroupBox7, "Label28", {172, 104, 24, 13}, tr("mins."), freeHint);
 
     GroupBox4 =
         Place<QGroupBox>(this, "GroupBox4", {224, 88, 205, 113}, tr("*173* Special discount"));
     Label7 = Label(GroupBox4, "Label7", {12, 28, 96, 13}, tr("Start price...............:"));
-    e173StartPrice = Field(GroupBox4, "e173StartPrice", {112, 24, 85, 21}, QStringLiteral("1,50"),
-                           tr("*173* Start price"));
+    e173StartPrice = PlaceField(GroupBox4, "e173StartPrice", {112, 24, 85, 21},
+                                QStringLiteral("1,50"), tr("*173* Start price"));
     Label8 = Label(GroupBox4, "Label8", {12, 56, 96, 13}, tr("Unit price................:"));
-    e173UnitPrice = Field(GroupBox4, "e173UnitPrice", {112, 52, 85, 21}, QStringLiteral("0,08"),
-                          tr("*173* Price per minute"));
+    e173UnitPrice = PlaceField(GroupBox4, "e173UnitPrice", {112, 52, 85, 21},
+                               QStringLiteral("0,08"), tr("*173* Price per minute"));
     Label9 = Label(GroupBox4, "Label9", {12, 84, 97, 13}, tr("Effectuated after.....:"));
     e173EffectuatedAfter =
-        Field(GroupBox4, "e173EffectuatedAfter", {112, 80, 57, 21}, QStringLiteral("30"),
-              tr("Effectuated after X minutes (example 30)"));
+        PlaceField(GroupBox4, "e173EffectuatedAfter", {112, 80, 57, 21}, QStringLiteral("30"),
+                   tr("Effectuated after X minutes (example 30)"));
     Label10 = Label(GroupBox4, "Label10", {172, 84, 24, 13}, tr("mins."));
 
     SetHelpContext(
