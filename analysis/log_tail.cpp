@@ -15,8 +15,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr char kEndOfFileByte = 0x1A;
-
 // A read-only descriptor of the log, closed without raising when it goes.
 class LogReader {
 public:
@@ -76,7 +74,7 @@ std::optional<ScannedLog> DescribeScannedLog(const std::filesystem::path& log,
             const LogReader reader(log);
             char next = 0;
             if (reader.IsOpen() && reader.ReadAt(consumed, &next, 1) == 1 &&
-                next == kEndOfFileByte) {
+                next == text_file_detail::kEndOfFileByte) {
                 scanned.size = size;
             }
         } catch (const InOutError&) {
