@@ -152,10 +152,6 @@ std::string LongDatePatternFor(std::string_view shortPattern) {
 
 RegionalSettings RegionalSettings::Neutral() {
     RegionalSettings neutral;
-    neutral.CurrencyFormat = 0;
-    neutral.NegCurrFormat = 1;
-    neutral.ShortDateFormat = "mm/dd/yy";
-    neutral.LongDateFormat = "mmmm d, yyyy";
     neutral.ShortDayNames = Names(kShortDayNames);
     neutral.LongDayNames = Names(kLongDayNames);
     neutral.ShortMonthNames = Names(kShortMonthNames);
