@@ -30,7 +30,6 @@ InfoPage::InfoPage(QWidget* parent) : QWidget(parent) {
     SetHelpContext(Panel1, kHelpInfo);
 
     Label19 = Place<QLabel>(Panel1, "Label19", {16, 16, 250, 29}, tr("Quorvel version 2.5.1"));
-    FitTitle();
 
     Label20 = WrappedLabel(
         Panel1, "Label20", {12, 96, 257, 45},

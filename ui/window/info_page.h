@@ -14,7 +14,8 @@ class InfoPage : public QWidget {
 public:
     explicit InfoPage(QWidget* parent);
 
-    // Makes the version line fit beside the picture at the window's font.
+    // Makes the version line fit beside the picture; its face follows the window's font, so
+    // the window calls it once that font is chosen.
     void FitTitle();
 
     QFrame* Panel1;
