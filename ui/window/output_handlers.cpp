@@ -1,7 +1,5 @@
 // The main window's start-up and the handlers of its Output page and Close button.
-#include <QCheckBox>
 #include <QFileInfo>
-#include <QPushButton>
 
 #include "platform/file_replacement.h"
 #include "ui/first_show.h"

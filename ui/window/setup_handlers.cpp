@@ -1,7 +1,6 @@
 // The main window's Settings operations and the handlers of its two setup pages.
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "platform/decimal_conversion.h"
 #include "platform/integer_conversion.h"
