@@ -14,10 +14,6 @@ namespace {
 constexpr int kSunday = 1;
 constexpr int kSaturday = 7;
 
-std::string HoursMinutesOf(std::int64_t minutes) {
-    return std::to_string(minutes / 60) + "'" + std::to_string(minutes % 60) + "\"";
-}
-
 // The value in decimal, a single digit after a 0.
 void AppendTwoDigits(std::string& text, std::int32_t value) {
     if (value >= 0 && value <= 99) {
@@ -32,16 +28,16 @@ std::string Description(std::int64_t normalCount, std::int64_t cheapCount, bool 
                         bool rate173) {
     std::string text;
     if (normalCount != 0) {
-        text += HoursMinutesOf(normalCount) + " exp. time";
+        text += HoursMinutesText(normalCount) + " exp. time";
     }
     if (normalCount != 0 && cheapCount != 0) {
         text += " and ";
     }
     if (cheapCount != 0) {
-        text += HoursMinutesOf(cheapCount) + " cheap time";
+        text += HoursMinutesText(cheapCount) + " cheap time";
     }
     if (cheapDay) {
-        text = HoursMinutesOf(normalCount + cheapCount) + " cheap time";
+        text = HoursMinutesText(normalCount + cheapCount) + " cheap time";
     }
     if (rate173) {
         text += " *173* used";
@@ -139,6 +135,10 @@ void TReadLog::AddCallLine(TCallTimes times, std::string_view DateText, Real48 P
     }
 }
 
-std::string TReadLog::HoursMinutes(std::int32_t minutes) { return HoursMinutesOf(minutes); }
+std::string TReadLog::HoursMinutes(std::int32_t minutes) { return HoursMinutesText(minutes); }
+
+std::string HoursMinutesText(std::int64_t minutes) {
+    return std::to_string(minutes / 60) + "'" + std::to_string(minutes % 60) + "\"";
+}
 
 }  // namespace quorvel

@@ -160,4 +160,7 @@ private:
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.
 std::string DateKey(std::string_view dateText);
 
+// TReadLog::HoursMinutes for any count: the statistics sum three 32-bit counters.
+std::string HoursMinutesText(std::int64_t minutes);
+
 }  // namespace quorvel

@@ -24,12 +24,6 @@ long double Percentage(long double part, long double whole) { return Divide(part
 
 std::string PercentageText(long double percentage) { return FormatGeneral(percentage, 4); }
 
-// Hours'minutes" like the call lines; 64-bit because the sum of the three counters can
-// exceed what one counter holds.
-std::string TimeText(std::int64_t minutes) {
-    return std::to_string(minutes / 60) + "'" + std::to_string(minutes % 60) + "\"";
-}
-
 std::string_view PriceTip(long double expensivePercentage) {
     if (expensivePercentage < 25.0L) {
         return "Price tip: You have a good moral...";
@@ -75,15 +69,15 @@ void AddReportLines(WindowServices& window, const TReadLog& readLog, const Clock
     const std::int64_t totalMinutes = std::int64_t{readLog.ExpMinutes} +
                                       std::int64_t{readLog.CheapMinutes} +
                                       std::int64_t{readLog.FreeMinutes};
-    window.AppendLine("Total dialling time...: " + TimeText(totalMinutes));
+    window.AppendLine("Total dialling time...: " + HoursMinutesText(totalMinutes));
     if (readLog.ExpMinutes > 0) {
-        window.AppendLine("Expensive time........: " + TimeText(readLog.ExpMinutes));
+        window.AppendLine("Expensive time........: " + HoursMinutesText(readLog.ExpMinutes));
     }
     if (readLog.CheapMinutes > 0) {
-        window.AppendLine("Cheap time............: " + TimeText(readLog.CheapMinutes));
+        window.AppendLine("Cheap time............: " + HoursMinutesText(readLog.CheapMinutes));
     }
     if (readLog.FreeMinutes > 0) {
-        window.AppendLine("Free time.............: " + TimeText(readLog.FreeMinutes));
+        window.AppendLine("Free time.............: " + HoursMinutesText(readLog.FreeMinutes));
     }
     const long double expensivePercentage =
         Percentage(readLog.ExpMinutes, static_cast<long double>(totalMinutes));
