@@ -38,7 +38,7 @@ QString Price(long double value) { return ToQString(FormatSettingsNumber(value))
 
 std::string Text(const QLineEdit& field) { return ToBytes(field.text()); }
 
-// The browse dialog's four entries, by their number from 1.
+// The browse dialog's four entries in the order it lists them.
 const QStringList& BrowseFilters() {
     static const QStringList filters = {QStringLiteral("Text files (*.TXT)"),
                                         QStringLiteral("All files (*.*)"),
