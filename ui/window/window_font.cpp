@@ -102,8 +102,8 @@ std::vector<QFont> Candidates() {
     return candidates;
 }
 
-}  // namespace
-
+// Whether the caption of every label, check box, button, group box and date list of `root`
+// fits its control at the controls' current fonts.
 bool CaptionsFit(const QWidget& root, const QList<const QWidget*>& except) {
     const QList<QWidget*> widgets = root.findChildren<QWidget*>();
     for (const QWidget* widget : widgets) {
@@ -114,16 +114,15 @@ bool CaptionsFit(const QWidget& root, const QList<const QWidget*>& except) {
     return true;
 }
 
-QFont ChooseWindowFont(QWidget& window, const QList<const QWidget*>& except) {
-    const std::vector<QFont> candidates = Candidates();
-    for (const QFont& candidate : candidates) {
+}  // namespace
+
+void ChooseWindowFont(QWidget& window, const QList<const QWidget*>& except) {
+    for (const QFont& candidate : Candidates()) {
         window.setFont(candidate);
         if (CaptionsFit(window, except)) {
-            return candidate;
+            return;
         }
     }
-    // Nothing fits: the smallest face cuts the fewest captions.
-    return candidates.back();
 }
 
 void ShrinkToFit(QWidget& label, int smallestPixelSize) {
