@@ -23,16 +23,6 @@ QStringList Entries(const QComboBox& combo) {
     return entries;
 }
 
-quorvel::HelpViewer* ShownHelp() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* viewer = qobject_cast<quorvel::HelpViewer*>(widget);
-            viewer && viewer->isVisible()) {
-            return viewer;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 class FirstShowTest : public QObject {
@@ -116,7 +106,7 @@ private slots:
         QVERIFY(message.helpButton);
         QCOMPARE(message.text, QString("The modemlog was not found. Please ensure that the path "
                                        "and filename is valid. "));
-        const quorvel::HelpViewer* help = ShownHelp();
+        const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
         QVERIFY(help != nullptr);
         QCOMPARE(help->ShownContext(), quorvel::kHelpMissingLog);
 

@@ -13,16 +13,6 @@ using quorvel::testing::WindowFixture;
 
 namespace {
 
-quorvel::HelpViewer* ShownHelp() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* viewer = qobject_cast<quorvel::HelpViewer*>(widget);
-            viewer != nullptr && viewer->isVisible()) {
-            return viewer;
-        }
-    }
-    return nullptr;
-}
-
 QStringList TabSequence(QWidget* start, int steps) {
     QStringList names;
     start->setFocus(Qt::TabFocusReason);
@@ -66,7 +56,7 @@ private slots:
 
         QTest::keyClick(focused, Qt::Key_F1);
 
-        const quorvel::HelpViewer* help = ShownHelp();
+        const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
         QVERIFY(help != nullptr);
         QCOMPARE(help->ShownContext(), context);
         const auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");

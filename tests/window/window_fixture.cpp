@@ -1,6 +1,7 @@
 #include "tests/window/window_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -71,5 +72,15 @@ Settings WindowFixture::SavedSettings() const {
 }
 
 void UseProgramLook() { UseClassicStyle(); }
+
+HelpViewer* ShownHelp() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<HelpViewer*>(widget);
+            viewer != nullptr && viewer->isVisible()) {
+            return viewer;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace quorvel::testing

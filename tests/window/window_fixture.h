@@ -10,6 +10,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/window/dialog_script.h"
 #include "ui/settings_file.h"
+#include "ui/window/help_viewer.h"
 #include "ui/window/main_window.h"
 
 class QLineEdit;
@@ -67,5 +68,8 @@ private:
 
 // The window's look, as the program sets it, for every test binary.
 void UseProgramLook();
+
+// The help viewer that is showing, or null.
+HelpViewer* ShownHelp();
 
 }  // namespace quorvel::testing
