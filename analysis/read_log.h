@@ -12,7 +12,7 @@
 #include "platform/date.h"
 #include "platform/real48.h"
 #include "platform/text_file.h"
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "platform/regional_settings.h"
-#include "ui/settings_file.h"
+#include "ui/services/settings_file.h"
 #include "ui/window/application_look.h"
 #include "ui/window/help_viewer.h"
 #include "ui/window/main_window.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/report_window.h"
-#include "ui/first_show.h"
-#include "ui/settings_file.h"
-#include "ui/statistics_report.h"
+#include "ui/report/first_show.h"
+#include "ui/report/statistics_report.h"
+#include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 

@@ -11,8 +11,8 @@
 #include "analysis/read_log.h"
 #include "bench/log_generator.h"
 #include "platform/date.h"
-#include "ui/headless_window.h"
-#include "ui/settings_file.h"
+#include "tests/support/headless_window.h"
+#include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {

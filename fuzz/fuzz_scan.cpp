@@ -9,8 +9,8 @@
 
 #include "analysis/read_log.h"
 #include "fuzz/fuzz_support.h"
-#include "ui/headless_window.h"
-#include "ui/settings_file.h"
+#include "tests/support/headless_window.h"
+#include "ui/services/settings_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "analysis/read_log.h"
 #include "platform/file_faults.h"
+#include "tests/support/headless_window.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/headless_window.h"
 
 namespace quorvel::testing {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "analysis/read_log.h"
+#include "tests/support/headless_window.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/first_show.h"
-#include "ui/headless_window.h"
-#include "ui/settings_file.h"
+#include "ui/report/first_show.h"
+#include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/first_show.h"
+#include "ui/report/first_show.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "tests/support/headless_window.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/headless_window.h"
-#include "ui/settings_file.h"
+#include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/statistics_report.h"
+#include "ui/report/statistics_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/headless_window.h"
+#include "tests/support/headless_window.h"
 
 namespace quorvel {
 namespace {

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
+#include "ui/services/window_services.h"
 #include "ui/window/help_viewer.h"
-#include "ui/window_services.h"
 
 using quorvel::testing::WindowFixture;
 

@@ -5,9 +5,9 @@
 #include <QTextBrowser>
 
 #include "tests/window/window_fixture.h"
+#include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/help_viewer.h"
-#include "ui/window_services.h"
 
 using quorvel::testing::WindowFixture;
 

@@ -9,7 +9,7 @@
 
 #include "platform/failure.h"
 #include "tests/window/window_fixture.h"
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;

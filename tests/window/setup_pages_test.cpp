@@ -8,8 +8,8 @@
 
 #include "platform/file_faults.h"
 #include "tests/window/window_fixture.h"
+#include "ui/services/window_services.h"
 #include "ui/window/time_edit.h"
-#include "ui/window_services.h"
 
 using quorvel::testing::WindowFixture;
 

@@ -9,7 +9,7 @@
 #include "platform/date.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/window/dialog_script.h"
-#include "ui/settings_file.h"
+#include "ui/services/settings_file.h"
 #include "ui/window/help_viewer.h"
 #include "ui/window/main_window.h"
 

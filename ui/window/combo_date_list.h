@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 

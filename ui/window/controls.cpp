@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QVariant>
 
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 namespace {

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/window_font.h"
-#include "ui/window_services.h"
 
 namespace quorvel {
 namespace {

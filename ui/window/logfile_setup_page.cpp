@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/services/window_services.h"
 #include "ui/window/controls.h"
-#include "ui/window_services.h"
 
 namespace quorvel {
 namespace {

@@ -9,11 +9,11 @@
 #include "analysis/read_log.h"
 #include "platform/date.h"
 #include "platform/regional_settings.h"
-#include "ui/settings.h"
-#include "ui/settings_file.h"
+#include "ui/services/settings.h"
+#include "ui/services/settings_file.h"
+#include "ui/services/window_services.h"
 #include "ui/window/combo_date_list.h"
 #include "ui/window/dialogs.h"
-#include "ui/window_services.h"
 
 class QLineEdit;
 class QPushButton;

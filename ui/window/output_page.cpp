@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
 #include "ui/window/information_window.h"
-#include "ui/window_services.h"
 
 namespace quorvel {
 namespace {

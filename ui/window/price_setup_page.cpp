@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/left_caption_check_box.h"
 #include "ui/window/time_edit.h"
-#include "ui/window_services.h"
 
 namespace quorvel {
 namespace {

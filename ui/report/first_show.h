@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/read_log.h"
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 

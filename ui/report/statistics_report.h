@@ -4,7 +4,7 @@
 
 #include "analysis/read_log.h"
 #include "platform/date.h"
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 

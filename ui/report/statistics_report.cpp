@@ -1,4 +1,4 @@
-#include "ui/statistics_report.h"
+#include "ui/report/statistics_report.h"
 
 #include <cstdint>
 #include <string>

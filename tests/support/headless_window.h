@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 
@@ -37,8 +37,7 @@ struct ShownMessage {
     friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
 };
 
-// The window services without a window: keeps everything that would be shown, in order.
-// Used by the headless report command and by the tests.
+// A recording double of the main window, for tests, fuzz targets and benchmarks.
 class HeadlessWindow : public WindowServices {
 public:
     explicit HeadlessWindow(RegionalSettings regional = RegionalSettings::Neutral());

@@ -1,4 +1,4 @@
-#include "ui/headless_window.h"
+#include "tests/support/headless_window.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/settings_file.h"
+#include "ui/services/settings_file.h"
 
 #include <string>
 #include <system_error>

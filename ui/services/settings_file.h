@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/settings.h"
+#include "ui/services/settings.h"
 
 namespace quorvel {
 

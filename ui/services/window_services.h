@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/regional_settings.h"
-#include "ui/settings.h"
+#include "ui/services/settings.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "ui/first_show.h"
+#include "ui/report/first_show.h"
 
 #include "platform/failure.h"
 

@@ -1,4 +1,4 @@
-#include "ui/window_services.h"
+#include "ui/services/window_services.h"
 
 namespace quorvel {
 
