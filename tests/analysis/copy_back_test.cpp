@@ -99,13 +99,14 @@ TEST_P(CopyBackFaultTest, LogIsNeverLostAndTheFailureShown) {
     ReducingBench bench;
     const std::filesystem::path temp = bench.tempPath();
     bool scanDone = false;
-    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
-        if (operation == FileOperation::OpenRead && path == temp) {
-            scanDone = true;
-        }
-        const bool target = c.onTempFile ? path == temp : path != temp;
-        return scanDone && operation == c.operation && target ? EACCES : 0;
-    });
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == temp) {
+                scanDone = true;
+            }
+            const bool target = c.onTempFile ? path == temp : path != temp;
+            return scanDone && operation == c.operation && target ? EACCES : 0;
+        });
 
     bench.readLog.Analyse(kMon, kMon);
 
@@ -145,13 +146,14 @@ TEST(CopyBackTest, BytesAppendedAfterTheScanAreCarriedOver) {
     const std::filesystem::path log = bench.logPath();
     const std::string appended = LogLine("03-17-1998", "08:00", kDial) + "half a li";
     bool appendedOnce = false;
-    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
-        if (operation == FileOperation::OpenRead && path == temp && !appendedOnce) {
-            appendedOnce = true;
-            std::ofstream(log, std::ios::binary | std::ios::app) << appended;
-        }
-        return 0;
-    });
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == temp && !appendedOnce) {
+                appendedOnce = true;
+                std::ofstream(log, std::ios::binary | std::ios::app) << appended;
+            }
+            return 0;
+        });
 
     bench.readLog.Analyse(kMon, kMon);
 
@@ -185,13 +187,14 @@ TEST(CopyBackTest, LogChangedAfterTheScanIsNotReplaced) {
         const std::filesystem::path temp = bench.tempPath();
         const std::filesystem::path log = bench.logPath();
         bool changed = false;
-        const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
-            if (operation == FileOperation::OpenRead && path == temp && !changed) {
-                changed = true;
-                change.apply(log);
-            }
-            return 0;
-        });
+        const ScopedFaults faults(
+            bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+                if (operation == FileOperation::OpenRead && path == temp && !changed) {
+                    changed = true;
+                    change.apply(log);
+                }
+                return 0;
+            });
 
         bench.readLog.Analyse(kMon, kMon);
 

@@ -213,8 +213,7 @@ TEST(SettingsFileTest, ASaveKeepsUnknownLinesAndWritesBackWhatWasRead) {
 // Lets the first `allowed` renames of the settings file through and refuses the rest.
 class RefusedRenames : public FileFaults {
 public:
-    explicit RefusedRenames(int allowed) : allowed_(allowed) { SetFileFaults(this); }
-    ~RefusedRenames() override { SetFileFaults(nullptr); }
+    explicit RefusedRenames(int allowed) : allowed_(allowed) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
         if (operation != FileOperation::Rename || path.filename() != "quorvel.ini") {
             return 0;
@@ -229,16 +228,15 @@ private:
 
 class RefusedWrites : public FileFaults {
 public:
-    RefusedWrites() { SetFileFaults(this); }
-    ~RefusedWrites() override { SetFileFaults(nullptr); }
     int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
         return operation == FileOperation::Write ? ENOSPC : 0;
     }
 };
 
-void ExpectRefusedSave(const Settings& s, const SettingsLocation& location) {
+void ExpectRefusedSave(const Settings& s, const SettingsLocation& location,
+                       const FileFaults& faults) {
     try {
-        SaveSettings(s, location);
+        SaveSettings(s, location, faults);
         ADD_FAILURE() << "the save went through";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "Unable to write to quorvel.ini");
@@ -256,16 +254,16 @@ TEST(SettingsFileTest, ARefusedWriteStopsTheSaveAndLeavesTheFileWhole) {
     changed.DialingToken = "Wählen";
     {
         const RefusedWrites faults;
-        ExpectRefusedSave(changed, location);
+        ExpectRefusedSave(changed, location, faults);
     }
     {
         const RefusedRenames faults(0);
-        ExpectRefusedSave(changed, location);
+        ExpectRefusedSave(changed, location, faults);
     }
     EXPECT_EQ(ReadFileBytes(location.file), old);
     {
         const RefusedRenames faults(2);
-        ExpectRefusedSave(changed, location);
+        ExpectRefusedSave(changed, location, faults);
     }
     Settings s;
     LoadSettings(s, location);
@@ -277,7 +275,8 @@ TEST(SettingsFileTest, ARefusedWriteStopsTheSaveAndLeavesTheFileWhole) {
               1);
 
     WriteFileBytes(scratch / "blocker", "a file where the directory should be");
-    ExpectRefusedSave(changed, SettingsLocation::InDirectory(scratch / "blocker" / "quorvel"));
+    ExpectRefusedSave(changed, SettingsLocation::InDirectory(scratch / "blocker" / "quorvel"),
+                      NoFileFaults());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/services/settings_file.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,11 +17,13 @@ namespace {
 
 class SettingsReader {
 public:
-    explicit SettingsReader(const std::filesystem::path& file) : file_(file) {}
+    // The file is read once, here.
+    SettingsReader(const std::filesystem::path& file, const FileFaults& faults)
+        : content_(ReadProfileFile(file, faults)) {}
 
     std::string Text(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const {
-        return ReadProfileString(file_, section, key, defaultValue);
+        return ProfileValueOr(content_, section, key, defaultValue);
     }
 
     // A value that does not convert gives the default, without a message.
@@ -38,15 +41,16 @@ public:
     }
 
 private:
-    const std::filesystem::path& file_;
+    std::optional<std::string> content_;
 };
 
 class SettingsWriter {
 public:
-    explicit SettingsWriter(const std::filesystem::path& file) : file_(file) {}
+    SettingsWriter(const std::filesystem::path& file, const FileFaults& faults)
+        : file_(file), faults_(faults) {}
 
     void Text(std::string_view section, std::string_view key, std::string_view value) const {
-        if (!WriteProfileString(file_, section, key, value)) {
+        if (!WriteProfileString(file_, section, key, value, faults_)) {
             throw RefusedWrite();
         }
     }
@@ -66,6 +70,7 @@ public:
 
 private:
     const std::filesystem::path& file_;
+    const FileFaults& faults_;
 };
 
 }  // namespace
@@ -77,8 +82,8 @@ SettingsLocation SettingsLocation::InDirectory(std::filesystem::path directory) 
 
 SettingsLocation SettingsLocation::Default() { return InDirectory(SettingsDirectory()); }
 
-void LoadSettings(Settings& settings, const SettingsLocation& location) {
-    const SettingsReader in(location.file);
+void LoadSettings(Settings& settings, const SettingsLocation& location, const FileFaults& faults) {
+    const SettingsReader in(location.file, faults);
 
     settings.ModemLogPath =
         in.Text("FILES", "MODEMLOG", (location.directory / "modemlog.txt").string());
@@ -109,8 +114,9 @@ void LoadSettings(Settings& settings, const SettingsLocation& location) {
         Real48::FromExtended(StrToExtended(in.Text("PRICES", "_173UNITP", "0,08")));
 }
 
-void SaveSettings(const Settings& settings, const SettingsLocation& location) {
-    const SettingsWriter out(location.file);
+void SaveSettings(const Settings& settings, const SettingsLocation& location,
+                  const FileFaults& faults) {
+    const SettingsWriter out(location.file, faults);
     if (location.file.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(location.file.parent_path(), error);

@@ -34,6 +34,8 @@ struct WindowOptions {
     QString helpFile;
     // Today's date for the statistics report.
     const Clock* clock = &SystemClock();
+    // The file system's faults, which tests plan; the real one has none.
+    const FileFaults* fileFaults = &NoFileFaults();
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
