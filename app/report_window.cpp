@@ -1,8 +1,18 @@
 #include "app/report_window.h"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace quorvel {
+
+namespace {
+
+// The kept lines that wait in memory before they go to the temporary file.
+constexpr std::size_t kKeptInMemory = 1024 * 1024;
+
+}  // namespace
 
 void CompactDateList::Clear() {
     count_ = 0;
@@ -37,18 +47,59 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
                            ReportLines lines)
     : regional_(std::move(regional)), out_(out), err_(err), linesMode_(lines) {}
 
+ReportWindow::~ReportWindow() { DropSpill(); }
+
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
         out_ << line << '\n';
-    } else {
-        keptLines_ += line;
-        keptLines_ += '\n';
+        return;
+    }
+    keptLines_ += line;
+    keptLines_ += '\n';
+    if (keptLines_.size() >= kKeptInMemory) {
+        SpillKeptLines();
     }
 }
 
-void ReportWindow::ClearLines() { keptLines_.clear(); }
+void ReportWindow::SpillKeptLines() {
+    if (spill_ == nullptr) {
+        spill_ = std::tmpfile();
+        if (spill_ == nullptr) {
+            return;  // kept in memory, as without the file
+        }
+    }
+    if (std::fwrite(keptLines_.data(), 1, keptLines_.size(), spill_) != keptLines_.size()) {
+        ShowMessage(std::string("The report's lines could not be kept: ") + std::strerror(errno));
+    }
+    keptLines_.clear();
+}
+
+void ReportWindow::DropSpill() {
+    if (spill_ != nullptr) {
+        std::fclose(spill_);
+        spill_ = nullptr;
+    }
+}
+
+void ReportWindow::ClearLines() {
+    keptLines_.clear();
+    DropSpill();
+}
 
 void ReportWindow::PrintKeptLines() {
+    if (spill_ != nullptr) {
+        std::rewind(spill_);
+        std::array<char, 65536> buffer;
+        std::size_t count;
+        while ((count = std::fread(buffer.data(), 1, buffer.size(), spill_)) > 0) {
+            out_.write(buffer.data(), static_cast<std::streamsize>(count));
+        }
+        if (std::ferror(spill_)) {
+            ShowMessage(std::string("The report's lines could not be read back: ") +
+                        std::strerror(errno));
+        }
+        DropSpill();
+    }
     out_ << keptLines_;
     keptLines_.clear();
 }
