@@ -131,5 +131,29 @@ TEST(FileReplacementTest, ReportsAFreshFileThatCannotBeCreated) {
     EXPECT_TRUE(Names(scratch.Path()).empty());
 }
 
+// What a program that ended before its commit left behind goes with the next replacement;
+// a fresh file that a running replacement holds, and files of other names, stay.
+TEST(FileReplacementTest, RemovesFreshFilesThatEndedProgramsLeftBehind) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "target.txt", "old");
+    WriteFileBytes(scratch / ".target.txt.0a1b2c3d", "left");
+    WriteFileBytes(scratch / ".target.txt.0a1b2c3", "other name");
+    WriteFileBytes(scratch / ".other.txt.0a1b2c3d", "other file's");
+    FileReplacement running(scratch / "target.txt");
+    {
+        FileReplacement replacement(scratch / "target.txt");
+        replacement.WriteBytes("new");
+        replacement.Commit();
+    }
+    running.WriteBytes("newer");
+    const std::vector<std::string> names = Names(scratch.Path());
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".target.txt.0a1b2c3d"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".target.txt.0a1b2c3"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".other.txt.0a1b2c3d"), 1);
+    running.Commit();
+    EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "newer");
+}
+
 }  // namespace
 }  // namespace quorvel
