@@ -207,17 +207,6 @@ bool TextFile::NextLineInFull(std::string_view& line, std::size_t keep) {
     return true;
 }
 
-std::string TextFile::ReadRemainingBytes() {
-    RequireReading();
-    std::string bytes;
-    do {
-        bytes.append(buffer_.get() + begin_, end_ - begin_);
-        position_ += end_ - begin_;
-        begin_ = end_;
-    } while (Fill());
-    return bytes;
-}
-
 void TextFile::Write(std::string_view bytes) {
     RequireWriting();
     while (!bytes.empty()) {
@@ -306,13 +295,6 @@ void EraseFile(const std::filesystem::path& path, const FileFaults& faults) {
     if (::unlink(path.c_str()) != 0) {
         throw SystemFileError(errno);
     }
-}
-
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace quorvel

@@ -114,9 +114,6 @@ public:
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
 
-    // Every byte not yet consumed, as it is: no line rules, 0x1A included.
-    std::string ReadRemainingBytes();
-
     void WriteLine(std::string_view line);
     // Writes `bytes` as they are, without a line end.
     void Write(std::string_view bytes);
@@ -158,8 +155,5 @@ InOutError SystemFileError(int errorNumber);
 
 // Erases a file; throws InOutError with the system's text when that fails.
 void EraseFile(const std::filesystem::path& path, const FileFaults& faults = NoFileFaults());
-
-// True when both paths name one existing file (also through links or other spellings).
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace quorvel

@@ -316,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 0775, 0664, false},
                       OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 0755, 0444, false},
                       OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 0777, 0644, false},
-                      OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 0755, 0644, false}),
+                      OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 0755, 0644, false},
+                      OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 0555, 0644, false}),
     [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
 
 // A process that appends numbered token lines to the log until it is stopped.

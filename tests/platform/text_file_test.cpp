@@ -282,17 +282,5 @@ TEST(TextFileTest, EraseFileRemovesTheFileOrReportsWhyNot) {
     EXPECT_TRUE(std::filesystem::exists(scratch / "kept.txt"));
 }
 
-TEST(TextFileTest, IsSameFileSeesThroughLinksAndSpellings) {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch / "a.txt", "x");
-    WriteFileBytes(scratch / "b.txt", "x");
-    std::filesystem::create_symlink(scratch / "a.txt", scratch / "link.txt");
-    EXPECT_TRUE(IsSameFile(scratch / "a.txt", scratch / "link.txt"));
-    EXPECT_TRUE(IsSameFile(scratch / "a.txt", scratch.Path() / "." / "a.txt"));
-    EXPECT_FALSE(IsSameFile(scratch / "a.txt", scratch / "b.txt"));
-    EXPECT_FALSE(IsSameFile(scratch / "a.txt", scratch / "missing.txt"));
-    EXPECT_FALSE(IsSameFile(scratch / "missing.txt", scratch / "missing.txt"));
-}
-
 }  // namespace
 }  // namespace quorvel
