@@ -8,21 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis/analysis_support.h"
+#include "tests/analysis/reducing_bench.h"
 
 namespace quorvel::testing {
 namespace {
-
-const std::string kMon = std::string(kMonday);
-
-std::string TokenLines() {
-    return LogLine(kMon, "21:00", kDial) + LogLine(kMon, "21:05", kConnect) +
-           LogLine(kMon, "21:47", kHangup);
-}
-
-std::string FullLog() {
-    return LogLine(kMon, "20:59", kOther) + TokenLines() + LogLine(kMon, "21:48", kOther);
-}
 
 std::set<std::string> FilesIn(const std::filesystem::path& directory) {
     std::set<std::string> names;
@@ -33,23 +22,6 @@ std::set<std::string> FilesIn(const std::filesystem::path& directory) {
 }
 
 const std::set<std::string> kOnlyTheLog = {"modemlog.txt"};
-
-struct ReducingBench : AnalysisBench {
-    ReducingBench() {
-        settings().ReduceSize = true;
-        WriteLog(FullLog());
-    }
-    std::string EraseFailure() const {
-        return "Error! Could not erase tempfile " + window.CurrentSettings().TempFilePath;
-    }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const ShownMessage& message : window.Messages()) {
-            texts.push_back(message.text);
-        }
-        return texts;
-    }
-};
 
 TEST(CopyBackTest, ReductionKeepsTheTokenLinesAndErasesTheTempFile) {
     ReducingBench bench;

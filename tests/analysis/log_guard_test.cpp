@@ -21,36 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis/analysis_support.h"
+#include "tests/analysis/reducing_bench.h"
 
 namespace quorvel::testing {
 namespace {
-
-const std::string kMon = std::string(kMonday);
-
-std::string TokenLines() {
-    return LogLine(kMon, "21:00", kDial) + LogLine(kMon, "21:05", kConnect) +
-           LogLine(kMon, "21:47", kHangup);
-}
-
-std::string FullLog() {
-    return LogLine(kMon, "20:59", kOther) + TokenLines() + LogLine(kMon, "21:48", kOther);
-}
-
-struct ReducingBench : AnalysisBench {
-    ReducingBench() {
-        settings().ReduceSize = true;
-        WriteLog(FullLog());
-    }
-    std::vector<std::string> MessageTexts() const { return TextsOf(window); }
-    static std::vector<std::string> TextsOf(const HeadlessWindow& window) {
-        std::vector<std::string> texts;
-        for (const ShownMessage& message : window.Messages()) {
-            texts.push_back(message.text);
-        }
-        return texts;
-    }
-};
 
 const std::vector<std::string> kNoMessage;
 
@@ -97,7 +71,7 @@ TEST(LogGuardTest, ASecondRunDuringAReductionLeavesTheLogAndTheTempFileAlone) {
     EXPECT_TRUE(secondRan);
     EXPECT_EQ(first.LogBytes(), TokenLines());
     EXPECT_EQ(first.MessageTexts(), kNoMessage);
-    EXPECT_EQ(ReducingBench::TextsOf(secondWindow),
+    EXPECT_EQ(MessageTextsOf(secondWindow),
               std::vector<std::string>{"Another analysis is reducing the modemlog. This analysis "
                                        "does not reduce it and leaves the tempfile alone."});
     EXPECT_EQ(secondWindow.TotalText(TotalField::DialPrice), "0,13 (1 dials)");
