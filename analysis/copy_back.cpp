@@ -19,9 +19,12 @@ namespace {
 // A failure of the temporary file, told apart from failures of the new log.
 struct TempFileFault {};
 
-// Another program holds the log open (a driver that keeps it open for a session): what it
-// writes after a rename would go to the old file.
-struct LogInUse {};
+// Why the log is not reduced although it could be: what another program writes after the
+// rename would go to the old file, if it holds the log open (a driver that keeps it open for
+// a session), or if the file system cannot tell.
+struct LogNotReduced {
+    std::string message;
+};
 
 // How long a reduction waits for the log to be closed by others before giving up, and for
 // the new log's lease.
@@ -87,8 +90,8 @@ void TReadLog::CopyBack() {
         }
     } catch (const Failure& error) {
         failure = std::string("Tempfile error: ") + error.what();
-    } catch (const LogInUse&) {
-        failure = "The modemlog is open in another program, so it is not reduced this time.";
+    } catch (const LogNotReduced& notReduced) {
+        failure = notReduced.message;
     }
     TempFile.CloseQuietly();
     logGuard_.Close();
@@ -147,8 +150,16 @@ bool TReadLog::ReplaceLogFromTempFile(const ScannedLog& scanned) {
         OnTempFile([this] { TempFile.Close(); });
         // The bulk goes to disk before others have to wait for the lease.
         replacement.File().Sync();
-        if (!logGuard_.TryWriteLease(kLeasePatience)) {
-            throw LogInUse{};
+        switch (logGuard_.TryWriteLease(kLeasePatience)) {
+            case FileHandle::Lease::Granted:
+                break;
+            case FileHandle::Lease::InUse:
+                throw LogNotReduced{
+                    "The modemlog is open in another program, so it is not reduced this time."};
+            case FileHandle::Lease::Unsupported:
+                throw LogNotReduced{
+                    "The modemlog's file system cannot tell whether another program writes to "
+                    "it, so it is not reduced."};
         }
         const std::optional<FileStatus> named = StatusOfPath(settings.ModemLogPath);
         if (!named || named->identity != scanned.status.identity) {

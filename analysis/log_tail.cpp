@@ -49,7 +49,7 @@ void HandOverLateLines(FileHandle& oldLog, std::uint64_t offset, FileHandle& new
         offset = CopyFrom(oldLog, offset, appendToNew);
         // Granted only once every writer of the old file has closed it; nobody can open it by
         // its name any more.
-        if (oldLog.TryWriteLease(std::chrono::milliseconds(0))) {
+        if (oldLog.TryWriteLease(std::chrono::milliseconds(0)) == FileHandle::Lease::Granted) {
             CopyFrom(oldLog, offset, appendToNew);
             oldLog.ReleaseLease();
             return;

@@ -124,7 +124,12 @@ bool TReadLog::OpenTempFileForScan() {
         return false;
     }
     const std::optional<FileStatus> opened = TempFile.Status();
-    return opened && opened->identity == temp->identity;
+    if (!opened || opened->identity != temp->identity) {
+        TempFile.CloseQuietly();
+        tempGuard_.Close();
+        return false;
+    }
+    return true;
 }
 
 void TReadLog::ScanLog(std::string_view From, std::string_view To) {

@@ -84,23 +84,26 @@ FileHandle::~FileHandle() { Close(); }
 
 bool FileHandle::TryLock() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
 
-bool FileHandle::TryWriteLease(std::chrono::milliseconds patience) {
+FileHandle::Lease FileHandle::TryWriteLease(std::chrono::milliseconds patience) {
     if (fd_ < 0) {
-        return false;
+        return Lease::Unsupported;
     }
     // A broken lease is told by a signal, SIGIO unless another is chosen, and SIGIO would end
     // the program. SIGURG is ignored unless a handler is set, and breaks need no handling:
     // the opener just waits for the release.
     if (::fcntl(fd_, F_SETSIG, SIGURG) != 0) {
-        return false;
+        return Lease::Unsupported;
     }
     const auto giveUp = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
-            return true;
+            return Lease::Granted;
         }
-        if ((errno != EAGAIN && errno != EBUSY) || std::chrono::steady_clock::now() >= giveUp) {
-            return false;
+        if (errno != EAGAIN && errno != EBUSY) {
+            return Lease::Unsupported;  // a file system without leases, or not our file
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return Lease::InUse;
         }
         std::this_thread::sleep_for(kLeaseRetry);
     }

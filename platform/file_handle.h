@@ -58,7 +58,8 @@ public:
     // A write lease, which the system grants only while no other descriptor of the file is
     // open, in any process, this one included. While it is held, others' opens and
     // truncations of the file wait until ReleaseLease. Tries for up to `patience`.
-    bool TryWriteLease(std::chrono::milliseconds patience);
+    enum class Lease { Granted, InUse, Unsupported };
+    Lease TryWriteLease(std::chrono::milliseconds patience);
     void ReleaseLease();
 
     // Bytes read at `offset`, 0 at the end. Throws InOutError.

@@ -174,8 +174,8 @@ FileHandle FileReplacement::CommitLeased(std::chrono::milliseconds patience) {
         if (!held.IsOpen()) {
             throw SystemFileError(held.OpenError());
         }
-        if (!held.TryWriteLease(patience)) {
-            throw SystemFileError(errno);
+        if (held.TryWriteLease(patience) != FileHandle::Lease::Granted) {
+            throw SystemFileError(EAGAIN);
         }
         Rename();
         return held;
