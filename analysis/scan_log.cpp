@@ -177,8 +177,9 @@ std::optional<ScannedLog> TReadLog::DescribeScan(const ScanEnd& end) const {
     if (!status) {
         return std::nullopt;
     }
+    // What lies beyond the bytes the scan consumed is carried over as it is: whatever follows
+    // a 0x1A, and a last line that has no line end yet, which a writer may still complete.
     ScannedLog scanned{*status, LogFile.Position(), false};
-    // Bytes from a 0x1A on were never read as lines: they are carried over as they are.
     if (!reduceThisRun_ || scanned.size == 0 || scanned.size == end.lastLineStart) {
         return scanned;
     }
