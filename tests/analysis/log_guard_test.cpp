@@ -322,10 +322,15 @@ public:
         return LogLine(kTuesday, "08:00", text);
     }
 
-    void WaitForLines(std::uint64_t count) const {
-        while (shared_->written.load() < count) {
+    // False when the writer did not get that far within a few seconds.
+    bool WaitForLines(std::uint64_t count) const {
+        for (int wait = 0; wait < 50000 && child_ > 0; ++wait) {
+            if (shared_->written.load() >= count) {
+                return true;
+            }
             ::usleep(100);
         }
+        return false;
     }
 
     // Gives the number of lines written.
@@ -398,7 +403,7 @@ TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
     }
     bench.WriteLog(large);
     LogWriter writer(bench.logPath(), c.kind);
-    writer.WaitForLines(100);
+    ASSERT_TRUE(writer.WaitForLines(100));
 
     bench.readLog.Analyse(kMon, kMon);
     const std::uint64_t written = writer.Stop();
