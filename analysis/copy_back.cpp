@@ -168,8 +168,8 @@ bool TReadLog::ReplaceLogFromTempFile(const ScannedLog& scanned) {
         const std::uint64_t carried = CarryOverAppended(logGuard_, scanned, replacement);
         FileHandle newLog = replacement.CommitLeased(kLeasePatience);
         logGuard_.ReleaseLease();
+        // What is handed over is written as its writers wrote it, without waiting for the disk.
         HandOverLateLines(logGuard_, carried, newLog);
-        newLog.Sync();
     } catch (const TempFileFault&) {
         return false;
     }

@@ -150,16 +150,6 @@ void FileHandle::Append(const char* bytes, std::size_t size) {
     }
 }
 
-void FileHandle::Sync() {
-    const int injected = faults_->ErrorFor(FileOperation::Sync, path_);
-    if (injected != 0) {
-        throw SystemFileError(injected);
-    }
-    if (::fsync(fd_) != 0) {
-        throw SystemFileError(errno);
-    }
-}
-
 void FileHandle::Close() noexcept {
     if (fd_ >= 0) {
         ::close(fd_);

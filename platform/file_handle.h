@@ -66,8 +66,6 @@ public:
     std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
     // Appends `bytes` at the file's end. Throws InOutError.
     void Append(const char* bytes, std::size_t size);
-    // Puts the file on disk. Throws InOutError.
-    void Sync();
 
     void Close() noexcept;
 
