@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
 #include "ui/services/window_services.h"
 #include "ui/window/controls.h"
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeysAndHelpTest)
+QUORVEL_WINDOW_TEST_MAIN(KeysAndHelpTest)
 #include "keys_and_help_test.moc"

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
 
 using quorvel::testing::WindowFixture;
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutTest)
+QUORVEL_WINDOW_TEST_MAIN(LayoutTest)
 #include "layout_test.moc"

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/file_faults.h"
+#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
 #include "ui/services/window_services.h"
 #include "ui/window/time_edit.h"
@@ -400,5 +401,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SetupPagesTest)
+QUORVEL_WINDOW_TEST_MAIN(SetupPagesTest)
 #include "setup_pages_test.moc"
