@@ -1,13 +1,13 @@
 #include "fuzz/fuzz_support.h"
 
-#include "tests/support/scratch_directory.h"
-
 #include <stdlib.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "tests/support/scratch_directory.h"
 
 namespace quorvel::fuzz {
 

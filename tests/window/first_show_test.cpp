@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/help_viewer.h"
 

@@ -10,8 +10,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 
 using quorvel::testing::WindowFixture;
 

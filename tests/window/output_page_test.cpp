@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "platform/failure.h"
-#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 
 using quorvel::testing::ReadFileBytes;

@@ -7,8 +7,8 @@
 #include <cerrno>
 
 #include "platform/file_faults.h"
-#include "tests/window/window_test_main.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/time_edit.h"
 
