@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cerrno>
 
+#include "analysis/read_log.h"
 #include "platform/file_faults.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
