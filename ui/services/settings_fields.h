@@ -88,7 +88,7 @@ constexpr bool SameFields(const std::array<const SettingField*, 20>& one,
     for (const SettingField* field : one) {
         int times = 0;
         for (const SettingField* candidate : other) {
-            times += candidate == field ? 1 : 0;
+            times += candidate->key == field->key ? 1 : 0;
         }
         if (times != 1) {
             return false;
@@ -97,6 +97,6 @@ constexpr bool SameFields(const std::array<const SettingField*, 20>& one,
     return true;
 }
 static_assert(SameFields(kLoadingOrder, kSavingOrder) && SameFields(kSavingOrder, kLoadingOrder),
-              "both orders hold each of the twenty fields once");
+              "both orders hold each of the twenty keys once");
 
 }  // namespace quorvel

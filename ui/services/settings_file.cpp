@@ -21,6 +21,8 @@ template <class... Kinds>
 struct Overloaded : Kinds... {
     using Kinds::operator()...;
 };
+template <class... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;  // clang 14 does not deduce it by itself
 
 // A whole number as the settings file holds it: after "0x" or "0X" has become "$".
 std::optional<std::int32_t> ReadWholeNumber(std::string value) {
