@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "tests/support/scratch_directory.h"
 
