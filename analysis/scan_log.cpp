@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
 #include "analysis/token_search.h"
