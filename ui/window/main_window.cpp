@@ -248,13 +248,14 @@ QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int 
     // What was appended so far stays visible behind the box.
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return ShowMessage(this, request, [this, helpContext] { ShowHelp(helpContext); });
+    return options_.dialogs->ShowMessage(this, request,
+                                         [this, helpContext] { ShowHelp(helpContext); });
 }
 
 std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return AskFile(this, request);
+    return options_.dialogs->AskFile(this, request);
 }
 
 void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {
