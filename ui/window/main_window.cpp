@@ -109,6 +109,11 @@ void TdlgQuorvel::BuildControls() {
     TabbedNotebook->addTab(logfile_, tr("Logfile Setup"));
     TabbedNotebook->addTab(info_, tr("Info"));
     TabbedNotebook->setCurrentIndex(kOutputPage);
+    connect(TabbedNotebook, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == kInfoPage && !info_->isAncestorOf(QApplication::focusWidget())) {
+            info_->Panel1->setFocus(Qt::OtherFocusReason);
+        }
+    });
     TabbedNotebook->setFocusPolicy(Qt::NoFocus);
     TabbedNotebook->tabBar()->setFocusPolicy(Qt::NoFocus);
     SetHelpContext(TabbedNotebook, kHelpMainWindow);
@@ -162,6 +167,7 @@ void TdlgQuorvel::BindEvents() {
 void TdlgQuorvel::SetTabOrder() {
     // One chain through all pages: Tab skips the controls of the pages that are not showing.
     QWidgetList chain = output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder();
+    chain.append(info_->Panel1);
     chain.append(bitClose);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
