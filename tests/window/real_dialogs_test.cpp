@@ -173,14 +173,18 @@ private slots:
         const auto* memo = f.Find<QPlainTextEdit>("Memo");
         QCOMPARE(memo->palette().color(QPalette::Text), chosen);
 
-        // The next time the dialog opens with the colour chosen last.
+        // The next time the dialog opens with the colour chosen last; Esc cancels it.
         QColor offered;
+        bool closedByEscape = false;
         WhenShown<quorvel::FontColorDialog>([&](quorvel::FontColorDialog& dialog) {
             offered = dialog.Choice().color;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closedByEscape = !dialog.isVisible();
             dialog.reject();
         });
         f.Click("bitFont");
         QCOMPARE(offered, chosen);
+        QVERIFY(closedByEscape);
         QCOMPARE(memo->palette().color(QPalette::Text), chosen);
     }
 

@@ -23,6 +23,8 @@ void FitDetailColumns(QFileDialog& dialog) {
     if (model == nullptr || details == nullptr) {
         return;
     }
+    // The names take what the other columns leave.
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     QObject::connect(model, &QFileSystemModel::directoryLoaded, details, [details] {
         for (int column = 1; column < details->header()->count(); ++column) {
             details->resizeColumnToContents(column);

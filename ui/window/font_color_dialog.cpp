@@ -4,7 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,13 +26,16 @@ FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
     // Embedded: its own buttons and window frame give way to this dialog's.
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setSizeGripEnabled(false);
+    fonts_->layout()->setContentsMargins(0, 0, 0, 0);
+    // Esc and Enter close the embedded dialog itself; they are meant for this one.
+    connect(fonts_, &QDialog::finished, this, &QDialog::done);
+    sample_ = fonts_->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
 
-    auto* colorLabel = new QLabel(tr("Colour:"), this);
     colorButton_ = new QPushButton(tr("&Colour..."), this);
     colorButton_->setObjectName(QStringLiteral("FontColor"));
     colorButton_->setIconSize(kSwatchSize);
     colorButton_->setAutoDefault(false);
-    colorLabel->setBuddy(colorButton_);
     connect(colorButton_, &QPushButton::clicked, this, &FontColorDialog::ChooseColor);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -40,7 +43,6 @@ FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(colorLabel);
     bottom->addWidget(colorButton_);
     bottom->addStretch();
     bottom->addWidget(buttons);
@@ -59,6 +61,11 @@ void FontColorDialog::SetColor(const QColor& color) {
     swatch.fill(color_);
     colorButton_->setIcon(QIcon(swatch));
     colorButton_->setToolTip(color_.name());
+    if (sample_ != nullptr) {
+        QPalette palette = sample_->palette();
+        palette.setColor(QPalette::Text, color_);
+        sample_->setPalette(palette);
+    }
 }
 
 void FontColorDialog::ChooseColor() {

@@ -6,6 +6,7 @@
 #include "ui/window/dialogs.h"
 
 class QFontDialog;
+class QLineEdit;
 class QPushButton;
 
 namespace quorvel {
@@ -26,6 +27,8 @@ private:
 
     QFontDialog* fonts_;
     QPushButton* colorButton_;
+    // Qt's sample text, which shows the colour too; null should Qt name it otherwise.
+    QLineEdit* sample_;
     QColor color_;
 };
 
