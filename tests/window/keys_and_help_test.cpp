@@ -123,13 +123,15 @@ private slots:
         QFETCH(int, context);
         QFETCH(QString, heading);
         quorvel::HelpViewer help(QStringLiteral(QUORVEL_HELP_SOURCE));
-        // After another topic, as F1 on another control leaves the viewer.
-        help.ShowTopic(context == 50 ? 10 : 50);
         help.ShowTopic(context);
         QVERIFY(QTest::qWaitForWindowExposed(&help));
-
         QCOMPARE(FirstVisibleLine(help), heading);
         QCOMPARE(help.windowTitle(), heading + " - Quorvel Help");
+
+        // Again after another topic, as F1 on another control leaves the viewer.
+        help.ShowTopic(context == 50 ? 10 : 50);
+        help.ShowTopic(context);
+        QCOMPARE(FirstVisibleLine(help), heading);
     }
 
     void theHelpViewerMovesByItsToolBarAndClosesWithEscape() {

@@ -79,6 +79,10 @@ HelpViewer::HelpViewer(QString helpFile)
 
 void HelpViewer::ShowTopic(int helpContext) {
     shownContext_ = helpContext;
+    // Shown first: the room below the last topic depends on the size the window shows at.
+    show();
+    raise();
+    activateWindow();
     if (QFileInfo::exists(helpFile_)) {
         QUrl topic = QUrl::fromLocalFile(helpFile_);
         topic.setFragment(kAnchorPrefix + QString::number(helpContext));
@@ -90,9 +94,6 @@ void HelpViewer::ShowTopic(int helpContext) {
     } else {
         browser_->setPlainText(tr("The help file %1 cannot be found.").arg(helpFile_));
     }
-    show();
-    raise();
-    activateWindow();
 }
 
 void HelpViewer::TopicShown(const QUrl& source) {
