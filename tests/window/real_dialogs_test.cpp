@@ -178,7 +178,12 @@ private slots:
         bool closedByEscape = false;
         WhenShown<quorvel::FontColorDialog>([&](quorvel::FontColorDialog& dialog) {
             offered = dialog.Choice().color;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // To the control that has the focus, inside Qt's embedded font dialog.
+            (void)QTest::qWaitForWindowActive(&dialog);
+            QWidget* focused = dialog.focusWidget();
+            QTest::keyClick(
+                focused != nullptr ? focused : dialog.findChild<QWidget*>("FontChooser"),
+                Qt::Key_Escape);
             closedByEscape = !dialog.isVisible();
             dialog.reject();
         });
@@ -197,6 +202,7 @@ private slots:
         int helpShown = 0;
         bool openAfterF1 = false;
         WhenShown<QMessageBox>([&](QMessageBox& box) {
+            (void)QTest::qWaitForWindowActive(&box);
             QTest::keyClick(&box, Qt::Key_F1);
             openAfterF1 = box.isVisible();
             box.button(QMessageBox::Ok)->click();
