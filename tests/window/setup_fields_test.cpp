@@ -82,6 +82,21 @@ private slots:
         QCOMPARE(s.EndCheapTimeH + ":" + s.EndCheapTimeM, std::string("08:00"));
     }
 
+    void restoreLastTakesBackAHalfTypedTimeWithoutAComplaint() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        f.Window().ShowPage(quorvel::kPriceSetupPage);
+        auto* start = f.Find<quorvel::TimeEdit>("meChpTimeSTart");
+        Retype(*start, "1");
+
+        f.Click("bPriceSetupCancel");
+        QCoreApplication::processEvents();
+
+        QCOMPARE(start->TimeText(), QString("19:30"));
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
     void aSingleDigitHourShowsAsALeadingBlankAndPricesAsBefore() {
         WindowFixture f;
         f.WithLog();

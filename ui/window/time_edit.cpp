@@ -113,14 +113,15 @@ void TimeEdit::focusOutEvent(QFocusEvent* event) {
         return;
     }
     // The focus is already moving on; take it back once that move has finished, unless a
-    // refusal has come first.
+    // refusal has come first or Restore last has put a whole time in meanwhile.
     refusalPending_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (refusalPending_) {
+            if (refusalPending_ && !HoldsTime()) {
                 Refuse();
             }
+            refusalPending_ = false;
         },
         Qt::QueuedConnection);
 }
