@@ -207,7 +207,9 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
         bitClose->click();
         event->accept();
     } else if (key == Qt::Key_F1 && IsPlainKey(*event)) {
-        const int context = HelpContextOf(QApplication::focusWidget());
+        // The window's own focus child: without a window manager the window can take keys
+        // while the application counts no window as active.
+        const int context = HelpContextOf(focusWidget());
         ShowHelp(context != kNoHelp ? context : kHelpMainWindow);
         event->accept();
     } else {
