@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/window/font_color_dialog.h"
 
 using quorvel::testing::ScratchDirectory;
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RealDialogsTest)
+QUORVEL_WINDOW_TEST_MAIN(RealDialogsTest)
 #include "real_dialogs_test.moc"

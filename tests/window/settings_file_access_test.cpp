@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 
 using quorvel::testing::ReadFileBytes;
@@ -78,7 +79,6 @@ private slots:
         environment.insert(kSettingsDirVariable, QString::fromStdString(settings.string()));
         environment.insert(kExpectVariable, expects);
         environment.insert("HOME", QString::fromStdString(work.string()));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(work.string()));
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start("setpriv", {"--reuid", QString::number(nobody->pw_uid), "--regid",
@@ -127,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsFileAccessTest)
+QUORVEL_WINDOW_TEST_MAIN(SettingsFileAccessTest)
 #include "settings_file_access_test.moc"

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/time_edit.h"
 
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SetupFieldsTest)
+QUORVEL_WINDOW_TEST_MAIN(SetupFieldsTest)
 #include "setup_fields_test.moc"
