@@ -36,6 +36,7 @@ TdlgQuorvel& WindowFixture::Show() {
     options.helpFile = QStringLiteral(QUORVEL_HELP_SOURCE);
     options.clock = &clock;
     options.fileFaults = &fileFaults;
+    options.dialogs = windowDialogs;
     window_ = std::make_unique<TdlgQuorvel>(RegionalSettings::Neutral(), location, options);
     window_->show();
     window_->activateWindow();

@@ -36,6 +36,8 @@ struct WindowOptions {
     const Clock* clock = &SystemClock();
     // The file system's faults, which tests plan; the real one has none.
     const FileFaults* fileFaults = &NoFileFaults();
+    // Every modal dialog and message box of the window.
+    Dialogs* dialogs = &SystemDialogs();
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
