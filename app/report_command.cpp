@@ -132,7 +132,7 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const RegionalSettings& regional, const Clock& clock) {
+                     const RegionalSettings& regional, const Clock& clock, bool errIsTerminal) {
     ReportOptions options;
     try {
         options = ParseArguments(args);
@@ -151,6 +151,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     ReportWindow window(regional, out, err,
                         options.statistics ? ReportLines::Keep : ReportLines::Stream);
     window.SetExtInfoChecked(options.extended);
+    if (errIsTerminal) {
+        window.ShowProgressOnTerminal();
+    }
     FirstShowResult firstShow = RunFirstShow(
         window, [&] { LoadWithOverrides(window.MutableSettings(), options); }, options.range);
     // After a failed first show there is no analysis to report on, and its message box has

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
@@ -10,7 +12,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return quorvel::RunReportCommand(args, std::cout, std::cerr,
                                          quorvel::RegionalSettingsFromEnvironment(),
-                                         quorvel::SystemClock());
+                                         quorvel::SystemClock(), isatty(STDERR_FILENO) != 0);
     } catch (const std::exception& error) {
         std::cerr << "quorvel-report: " << error.what() << '\n';
         return 1;

@@ -3,6 +3,11 @@
 #include <utility>
 
 namespace quorvel {
+namespace {
+
+constexpr std::string_view kProgressText = "Reading the modem log: ";
+
+}  // namespace
 
 void CompactDateList::Clear() {
     count_ = 0;
@@ -39,6 +44,9 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
 
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
+        if (progressShown_) [[unlikely]] {
+            ClearProgress();
+        }
         out_ << line << '\n';
     } else {
         keptLines_ += line;
@@ -67,7 +75,31 @@ void ReportWindow::ReportFailure(std::string_view message) {
     ShowMessage(DefaultErrorReportText(message));
 }
 
+void ReportWindow::SetHourglass(bool on) {
+    if (!on && progressShown_) {
+        ClearProgress();
+    }
+}
+
+void ReportWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (!progressOnTerminal_ || !progressPace_.Due()) {
+        return;
+    }
+    // The lines written so far go before it, where stdout shows on the same terminal.
+    out_.flush();
+    err_ << '\r' << kProgressText << PercentDone(done, total) << '%' << std::flush;
+    progressShown_ = true;
+}
+
+void ReportWindow::ClearProgress() {
+    err_ << '\r' << std::string(kProgressText.size() + 4, ' ') << '\r' << std::flush;
+    progressShown_ = false;
+}
+
 void ReportWindow::ShowMessage(std::string_view text) {
+    if (progressShown_) {
+        ClearProgress();
+    }
     err_ << "Error: " << text << '\n';
     showedMessage_ = true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/services/progress_pace.h"
 #include "ui/services/window_services.h"
 
 namespace quorvel {
@@ -68,7 +69,13 @@ public:
     // There is no page, focus or cursor to show.
     void ShowPage(int) override {}
     void FocusPathField(PathField) override {}
-    void SetHourglass(bool) override {}
+    // The end of a run takes its progress line away.
+    void SetHourglass(bool on) override;
+
+    // From now on a long run shows how far it has read the log on `err`, in one line that it
+    // rewrites in place, as only a terminal shows it.
+    void ShowProgressOnTerminal() { progressOnTerminal_ = true; }
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
 
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
@@ -76,6 +83,7 @@ public:
 
 private:
     void ShowMessage(std::string_view text);
+    void ClearProgress();
 
     Settings settings_;
     RegionalSettings regional_;
@@ -88,6 +96,9 @@ private:
     CompactDateList from_;
     CompactDateList to_;
     bool showedMessage_ = false;
+    bool progressOnTerminal_ = false;
+    bool progressShown_ = false;
+    ProgressPace progressPace_;
 };
 
 }  // namespace quorvel

@@ -2,7 +2,6 @@
 // Statistics, Font, Save, and Close.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "platform/failure.h"
 #include "tests/window/window_fixture.h"
 #include "ui/services/window_services.h"
+#include "ui/window/information_window.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(report[0], QString("Statistics - Zerrow Quorvel v2.5 - 12/20/26"));
         QCOMPARE(report[2], QString("From 03-02-1998 to 03-04-1998"));
         // The report opens at its title, not at its last line.
-        QCOMPARE(f.Find<QPlainTextEdit>("Memo")->verticalScrollBar()->value(), 0);
+        QCOMPARE(f.Find<quorvel::InformationWindow>("Memo")->verticalScrollBar()->value(), 0);
         auto* extInfo = f.Find<QCheckBox>("cbExtInfo");
         QVERIFY(!extInfo->isEnabled());
         f.Click("cbExtInfo");
@@ -180,7 +180,7 @@ private slots:
         WindowFixture f;
         f.WithLog();
         f.Show();
-        auto* memo = f.Find<QPlainTextEdit>("Memo");
+        auto* memo = f.Find<quorvel::InformationWindow>("Memo");
         const QFont before = memo->font();
         QFont chosen(QStringLiteral("DejaVu Sans Mono"));
         chosen.setPixelSize(15);
