@@ -1,5 +1,6 @@
 #include "app/report_window.h"
 
+#include <iomanip>
 #include <utility>
 
 namespace quorvel {
@@ -87,7 +88,8 @@ void ReportWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
     }
     // The lines written so far go before it, where stdout shows on the same terminal.
     out_.flush();
-    err_ << '\r' << kProgressText << PercentDone(done, total) << '%' << std::flush;
+    // Always as wide, so that a smaller figure covers a larger one.
+    err_ << '\r' << kProgressText << std::setw(3) << PercentDone(done, total) << '%' << std::flush;
     progressShown_ = true;
 }
 

@@ -74,7 +74,10 @@ public:
 
     // From now on a long run shows how far it has read the log on `err`, in one line that it
     // rewrites in place, as only a terminal shows it.
-    void ShowProgressOnTerminal() { progressOnTerminal_ = true; }
+    void ShowProgressOnTerminal(ProgressTiming timing = {}) {
+        progressOnTerminal_ = true;
+        progressPace_ = ProgressPace(timing);
+    }
     void ShowProgress(std::uint64_t done, std::uint64_t total) override;
 
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +182,45 @@ TEST_F(ReportWindowTest, PrintsWhatTheFullWindowWouldShow) {
             EXPECT_EQ(RunWithReportWindow(extended, ReportLines::Keep), expected);
         }
     }
+}
+
+// The progress line is rewritten in place and taken away before anything else is written, so
+// that lines and messages on the same terminal never run into it.
+TEST(ReportWindowProgressTest, OnATerminalOneLineShowsAndGoesBeforeOtherOutput) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+    window.ShowProgressOnTerminal(
+        ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    const std::string clear = "\r" + std::string(27, ' ') + "\r";
+
+    window.SetHourglass(true);
+    window.ShowProgress(1, 4);
+    window.ShowProgress(2, 4);
+    window.AppendLine("first");
+    window.AppendLine("second");
+    window.ShowProgress(3, 4);
+    window.ShowError("broken");
+    window.ShowProgress(4, 4);
+    window.SetHourglass(false);
+    window.AppendLine("last");
+
+    EXPECT_EQ(out.str(), "first\nsecond\nlast\n");
+    EXPECT_EQ(err.str(), "\rReading the modem log:  25%\rReading the modem log:  50%" + clear +
+                             "\rReading the modem log:  75%" + clear + "Error: broken\n" +
+                             "\rReading the modem log: 100%" + clear);
+}
+
+TEST(ReportWindowProgressTest, ElsewhereNoProgressIsWritten) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+    window.SetHourglass(true);
+    window.ShowProgress(1, 2);
+    window.AppendLine("line");
+    window.SetHourglass(false);
+    EXPECT_EQ(out.str(), "line\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {

@@ -61,6 +61,7 @@ public:
     DialogScript dialogs;
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
+    ProgressTiming progress;
 
 private:
     std::unique_ptr<TdlgQuorvel> window_;

@@ -6,13 +6,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "ui/window/progress_strip.h"
 #include "ui/window/text_conversion.h"
 
 namespace quorvel {
@@ -20,7 +20,7 @@ namespace {
 
 // Space between the frame and the text, as a text box leaves it.
 constexpr int kMargin = 4;
-constexpr int kProgressHeight = 16;
+constexpr int kProgressHeight = 20;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -114,11 +114,9 @@ void InformationWindow::Copy() const {
 
 void InformationWindow::ShowProgress(int percent) {
     if (progress_ == nullptr) {
-        progress_ = new QProgressBar(this);
+        progress_ = new ProgressStrip(this, tr("Analysing: %1%"));
         progress_->setObjectName(QStringLiteral("MemoProgress"));
-        progress_->setRange(0, 100);
-        progress_->setFormat(tr("Reading the modem log: %p%"));
-        progress_->setAlignment(Qt::AlignCenter);
+        progress_->setAutoFillBackground(true);
         progress_->hide();
     }
     if (progress_->isHidden()) {
@@ -127,7 +125,7 @@ void InformationWindow::ShowProgress(int percent) {
         PlaceProgress();
         progress_->show();
     }
-    progress_->setValue(percent);
+    progress_->SetPercent(percent);
 }
 
 void InformationWindow::HideProgress() {
@@ -135,6 +133,10 @@ void InformationWindow::HideProgress() {
         progress_->hide();
         setViewportMargins(0, 0, 0, 0);
     }
+}
+
+const ProgressStrip* InformationWindow::Progress() const {
+    return progress_ != nullptr && !progress_->isHidden() ? progress_ : nullptr;
 }
 
 void InformationWindow::PlaceProgress() {
@@ -215,7 +217,7 @@ void InformationWindow::EnsureCaretVisible() {
     } else if (caret_.line >= first + static_cast<std::size_t>(rows)) {
         verticalScrollBar()->setValue(static_cast<int>(caret_.line - rows + 1));
     }
-    const int x = static_cast<int>(XOf(caret_));
+    const int x = static_cast<int>(std::ceil(XOf(caret_)));
     const int shownWidth = viewport()->width() - 2 * kMargin;
     const int left = horizontalScrollBar()->value();
     if (x < left) {

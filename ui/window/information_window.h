@@ -8,10 +8,11 @@
 
 #include "ui/window/line_store.h"
 
-class QProgressBar;
 class QTextLayout;
 
 namespace quorvel {
+
+class ProgressStrip;
 
 // The information window: read-only lines that are only appended, or all cleared. The lines
 // live in a LineStore and only the rows in sight are laid out and drawn, so that millions of
@@ -44,9 +45,11 @@ public:
     // Puts the selected text on the clipboard; nothing when no text is selected.
     void Copy() const;
 
-    // A strip at the bottom of the window shows `percent` while a long run reads the log.
+    // A strip at the bottom of the window shows `percent` while a long analysis runs.
     void ShowProgress(int percent);
     void HideProgress();
+    // The strip, while it shows; null otherwise.
+    const ProgressStrip* Progress() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,7 +98,7 @@ private:
     Position anchor_;
     Position caret_;
     bool selecting_ = false;
-    QProgressBar* progress_ = nullptr;
+    ProgressStrip* progress_ = nullptr;
 };
 
 }  // namespace quorvel

@@ -278,7 +278,10 @@ void TdlgQuorvel::ShowProgress(std::uint64_t done, std::uint64_t total) {
             progressWindow_ = std::make_unique<ProgressWindow>(*this);
             progressWindow_->show();
         }
-        progressWindow_->SetPercent(percent);
+        // Before the analysis, which shows the hourglass, the first show lists the log's dates.
+        progressWindow_->SetProgress(hourglass_ ? tr("Analysing the modem log...")
+                                                : tr("Listing the dates of the modem log..."),
+                                     percent);
     } else {
         output_->Memo->ShowProgress(percent);
         output_->Memo->Flush();

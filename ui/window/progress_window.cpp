@@ -1,9 +1,9 @@
 #include "ui/window/progress_window.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 #include "ui/window/controls.h"
+#include "ui/window/progress_strip.h"
 
 namespace quorvel {
 
@@ -15,14 +15,16 @@ ProgressWindow::ProgressWindow(const QWidget& window) : QWidget(nullptr) {
     // The only window on screen yet: closing it must not end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(window.font());
-    setFixedSize(240, 64);
-    Place<QLabel>(this, "ProgressCaption", {12, 10, 216, 16}, tr("Reading the modem log..."));
-    bar_ = Place<QProgressBar>(this, "ProgressBar", {12, 32, 216, 20});
-    bar_->setRange(0, 100);
-    bar_->setAlignment(Qt::AlignCenter);
+    setFixedSize(260, 60);
+    step_ = Place<QLabel>(this, "ProgressStep", {12, 10, 236, 16});
+    strip_ = new ProgressStrip(this, tr("%1%"));
+    strip_->setGeometry(8, 30, 244, 22);
     move(window.geometry().center() - rect().center());
 }
 
-void ProgressWindow::SetPercent(int percent) { bar_->setValue(percent); }
+void ProgressWindow::SetProgress(const QString& step, int percent) {
+    step_->setText(step);
+    strip_->SetPercent(percent);
+}
 
 }  // namespace quorvel

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
-class QProgressBar;
+class QLabel;
 
 namespace quorvel {
 
-// The small window that tells how far the first show has read the modem log while the main
-// window has not appeared yet. It cannot be closed by the user; its owner deletes it.
+class ProgressStrip;
+
+// The small window that tells how far the first show has come while the main window has not
+// appeared yet. The user cannot close it; its owner deletes it.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 
@@ -15,10 +17,12 @@ public:
     // Centred where `window` will appear.
     explicit ProgressWindow(const QWidget& window);
 
-    void SetPercent(int percent);
+    // `step` says what the run does now.
+    void SetProgress(const QString& step, int percent);
 
 private:
-    QProgressBar* bar_;
+    QLabel* step_;
+    ProgressStrip* strip_;
 };
 
 }  // namespace quorvel
