@@ -45,7 +45,7 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
 
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
-        if (progressShown_) [[unlikely]] {
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
             ClearProgress();
         }
         out_ << line << '\n';
@@ -83,11 +83,12 @@ void ReportWindow::SetHourglass(bool on) {
 }
 
 void ReportWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
-    if (!progressOnTerminal_ || !progressPace_.Due()) {
+    if (progressOn_ == ReportProgress::Hidden || !progressPace_.Due()) {
         return;
     }
-    // The lines written so far go before it, where stdout shows on the same terminal.
-    out_.flush();
+    if (progressOn_ == ReportProgress::SharedTerminal) {
+        out_.flush();  // the lines so far stand above it
+    }
     // Always as wide, so that a smaller figure covers a larger one.
     err_ << '\r' << kProgressText << std::setw(3) << PercentDone(done, total) << '%' << std::flush;
     progressShown_ = true;

@@ -39,6 +39,16 @@ enum class ReportLines {
     Keep,
 };
 
+// Where the report command shows how far a long run has read the log: in one line of the error
+// output that is rewritten in place, as only a terminal shows it.
+enum class ReportProgress {
+    Hidden,
+    // The lines go elsewhere.
+    OwnTerminal,
+    // The terminal also shows the lines: the progress line goes away before each of them.
+    SharedTerminal,
+};
+
 // The window services of the report command: prints the information window on `out` as
 // `lines` says, and every message box at once on `err` as "Error: " and its text.
 class ReportWindow : public WindowServices {
@@ -72,10 +82,8 @@ public:
     // The end of a run takes its progress line away.
     void SetHourglass(bool on) override;
 
-    // From now on a long run shows how far it has read the log on `err`, in one line that it
-    // rewrites in place, as only a terminal shows it.
-    void ShowProgressOnTerminal(ProgressTiming timing = {}) {
-        progressOnTerminal_ = true;
+    void ShowProgressOn(ReportProgress where, ProgressTiming timing = {}) {
+        progressOn_ = where;
         progressPace_ = ProgressPace(timing);
     }
     void ShowProgress(std::uint64_t done, std::uint64_t total) override;
@@ -99,7 +107,7 @@ private:
     CompactDateList from_;
     CompactDateList to_;
     bool showedMessage_ = false;
-    bool progressOnTerminal_ = false;
+    ReportProgress progressOn_ = ReportProgress::Hidden;
     bool progressShown_ = false;
     ProgressPace progressPace_;
 };
