@@ -82,6 +82,7 @@ public:
     // The end of a run takes its progress line away.
     void SetHourglass(bool on) override;
 
+    // Where a long run shows its progress from now on, paced by `timing`.
     void ShowProgressOn(ReportProgress where, ProgressTiming timing = {}) {
         progressOn_ = where;
         progressPace_ = ProgressPace(timing);

@@ -231,6 +231,30 @@ private slots:
         QVERIFY(f.dialogs.Messages().empty());
     }
 
+    void saveWritesEveryLineOfAWindowOfManyLines() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("whole-prices.ini");
+        // Each copy of the log's calls gives the same three call lines: more than a mebibyte of
+        // lines in all.
+        const std::string calls = ReadFileBytes(f.LogPath());
+        std::string log;
+        std::string expected;
+        for (int i = 0; i < 12000; ++i) {
+            log += calls;
+            expected += (kCallLines.join("\r\n") + "\r\n").toStdString();
+        }
+        WriteFileBytes(f.LogPath(), log);
+        f.Show();
+        const QString report = QString::fromStdString((f.directory.Path() / "many").string());
+
+        f.dialogs.AnswerFile(report);
+        f.Click("bitSave");
+
+        QVERIFY(ReadFileBytes(ToPath(report)) == expected);
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
     void saveAsksBeforeItReplacesAFile() {
         WindowFixture f;
         f.WithLog();
