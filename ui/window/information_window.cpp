@@ -24,6 +24,21 @@ constexpr int kProgressHeight = 20;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// A row's text laid out in one line, its left edge at x = 0.
+class RowLayout : public QTextLayout {
+public:
+    RowLayout(const QString& text, const QFont& font) : QTextLayout(text, font) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        setTextOption(option);
+        beginLayout();
+        createLine();
+        endLayout();
+    }
+
+    QTextLine Line() const { return lineAt(0); }
+};
+
 }  // namespace
 
 InformationWindow::InformationWindow(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -144,20 +159,9 @@ void InformationWindow::PlaceProgress() {
     progress_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), kProgressHeight);
 }
 
-void InformationWindow::LayOut(QTextLayout& layout) const {
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setFont(font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-}
-
 int InformationWindow::WidthOf(std::size_t line) const {
-    QTextLayout layout(LineText(line));
-    LayOut(layout);
-    return static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
+    const RowLayout layout(LineText(line), font());
+    return static_cast<int>(std::ceil(layout.Line().naturalTextWidth()));
 }
 
 InformationWindow::Position InformationWindow::EndOf(std::size_t line) const {
@@ -186,15 +190,13 @@ InformationWindow::Position InformationWindow::PositionAt(QPoint point) const {
 }
 
 qreal InformationWindow::XOf(Position position) const {
-    QTextLayout layout(LineText(position.line));
-    LayOut(layout);
-    return layout.lineAt(0).cursorToX(static_cast<int>(position.column));
+    const RowLayout layout(LineText(position.line), font());
+    return layout.Line().cursorToX(static_cast<int>(position.column));
 }
 
 InformationWindow::Position InformationWindow::AtX(std::size_t line, qreal x) const {
-    QTextLayout layout(LineText(line));
-    LayOut(layout);
-    return {line, layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters)};
+    const RowLayout layout(LineText(line), font());
+    return {line, layout.Line().xToCursor(x, QTextLine::CursorBetweenCharacters)};
 }
 
 void InformationWindow::UpdateScrollBars() {
@@ -243,8 +245,7 @@ void InformationWindow::paintEvent(QPaintEvent* event) {
         if (top > area.bottom()) {
             break;
         }
-        QTextLayout layout(LineText(row));
-        LayOut(layout);
+        const RowLayout layout(LineText(row), font());
         QList<QTextLayout::FormatRange> selection;
         if (begin != end && row >= begin.line && row <= end.line) {
             QTextLayout::FormatRange range;
@@ -260,8 +261,7 @@ void InformationWindow::paintEvent(QPaintEvent* event) {
         if (hasFocus() && row == caret_.line) {
             layout.drawCursor(&painter, at, static_cast<int>(caret_.column));
         }
-        widest_ =
-            std::max(widest_, static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth())));
+        widest_ = std::max(widest_, static_cast<int>(std::ceil(layout.Line().naturalTextWidth())));
     }
     if (widest_ != widestBefore) {
         UpdateScrollBars();
@@ -315,8 +315,7 @@ InformationWindow::Position InformationWindow::MovedBy(const QKeyEvent& event,
             if (caret_.column == 0) {
                 return caret_.line > 0 ? EndOf(caret_.line - 1) : caret_;
             }
-            QTextLayout layout(LineText(caret_.line));
-            LayOut(layout);
+            const RowLayout layout(LineText(caret_.line), font());
             return {caret_.line,
                     layout.previousCursorPosition(
                         static_cast<int>(caret_.column),
@@ -326,8 +325,7 @@ InformationWindow::Position InformationWindow::MovedBy(const QKeyEvent& event,
             if (caret_.column >= EndOf(caret_.line).column) {
                 return caret_.line < last ? Position{caret_.line + 1, 0} : caret_;
             }
-            QTextLayout layout(LineText(caret_.line));
-            LayOut(layout);
+            const RowLayout layout(LineText(caret_.line), font());
             return {caret_.line, layout.nextCursorPosition(static_cast<int>(caret_.column),
                                                            byWord ? QTextLayout::SkipWords
                                                                   : QTextLayout::SkipCharacters)};

@@ -8,8 +8,6 @@
 
 #include "ui/window/line_store.h"
 
-class QTextLayout;
-
 namespace quorvel {
 
 class ProgressStrip;
@@ -72,8 +70,6 @@ private:
         auto operator<=>(const Position&) const = default;
     };
 
-    // The row's text laid out in one line, its left edge at x = 0.
-    void LayOut(QTextLayout& layout) const;
     int WidthOf(std::size_t line) const;
     Position EndOf(std::size_t line) const;
     Position PositionAt(QPoint point) const;
