@@ -215,6 +215,28 @@ private slots:
         QCOMPARE(w.memo.SelectedText(), QString());
     }
 
+    void aDragOutOfTheRowsScrollsOnAndSelects() {
+        QStringList lines;
+        for (int i = 0; i < 200; ++i) {
+            lines.append(QString("line %1").arg(i));
+        }
+        ShownWindow w(lines);
+        w.memo.ShowFirstLine();
+        QWidget* rows = w.memo.viewport();
+        QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, w.At(0, 0));
+        const QPoint below(10, rows->height() + 5);
+        QTest::mouseMove(rows, below);
+        const int firstRow = w.memo.verticalScrollBar()->value();
+        // The pointer rests below the rows; the view goes on down.
+        QTRY_VERIFY(w.memo.verticalScrollBar()->value() > firstRow + 3);
+        QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, below);
+        const int stopped = w.memo.verticalScrollBar()->value();
+        QTest::qWait(200);
+        QCOMPARE(w.memo.verticalScrollBar()->value(), stopped);
+        QVERIFY(w.memo.SelectedText().startsWith("line 0\nline 1\n"));
+        QVERIFY(w.memo.SelectedText().count('\n') > w.memo.verticalScrollBar()->pageStep() + 3);
+    }
+
     void aLongLineCanBeScrolledTo() {
         ShownWindow w({"short", QString(300, u'w')});
         QScrollBar* columns = w.memo.horizontalScrollBar();

@@ -21,6 +21,7 @@ namespace {
 // Space between the frame and the text, as a text box leaves it.
 constexpr int kMargin = 4;
 constexpr int kProgressHeight = 20;
+constexpr int kDragScrollMilliseconds = 50;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -389,9 +390,26 @@ void InformationWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void InformationWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (selecting_ && event->buttons().testFlag(Qt::LeftButton)) {
-        MoveCaret(PositionAt(event->position().toPoint()), true);
+    if (!selecting_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        return;
     }
+    dragPoint_ = event->position().toPoint();
+    MoveCaret(PositionAt(dragPoint_), true);
+    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height()) {
+        if (!dragScroll_.isActive()) {
+            dragScroll_.start(kDragScrollMilliseconds, this);
+        }
+    } else {
+        dragScroll_.stop();
+    }
+}
+
+void InformationWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != dragScroll_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    MoveCaret(PositionAt(dragPoint_), true);
 }
 
 void InformationWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -400,6 +418,7 @@ void InformationWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     selecting_ = false;
+    dragScroll_.stop();
     // Where the system has a selection of its own (X11), a middle click pastes it elsewhere.
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (anchor_ != caret_ && clipboard->supportsSelection()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QStringList>
 #include <compare>
 #include <cstddef>
@@ -61,6 +62,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // A place between two characters: a line, and a column counted in the line's shown text.
@@ -94,6 +96,9 @@ private:
     Position anchor_;
     Position caret_;
     bool selecting_ = false;
+    // Scrolls on while a selecting drag holds the pointer above or below the rows.
+    QBasicTimer dragScroll_;
+    QPoint dragPoint_;
     ProgressStrip* progress_ = nullptr;
 };
 
