@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/window/line_store.h"
 
 namespace {
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InformationWindowTest)
+QUORVEL_WINDOW_TEST_MAIN(InformationWindowTest)
 #include "information_window_test.moc"

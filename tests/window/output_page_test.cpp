@@ -8,6 +8,7 @@
 
 #include "platform/failure.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/information_window.h"
 
@@ -353,5 +354,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OutputPageTest)
+QUORVEL_WINDOW_TEST_MAIN(OutputPageTest)
 #include "output_page_test.moc"

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/window/information_window.h"
 #include "ui/window/progress_strip.h"
 
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ProgressTest)
+QUORVEL_WINDOW_TEST_MAIN(ProgressTest)
 #include "progress_test.moc"
