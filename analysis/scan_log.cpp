@@ -5,6 +5,7 @@
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
+#include "analysis/read_progress.h"
 #include "analysis/token_search.h"
 
 namespace quorvel {
@@ -214,10 +215,12 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     bool used173 = false;
     CallTimes = TCallTimes{};
     ScanEnd end;
+    ReadProgress progress(dlgQuorvel_, LogFile);
 
     for (std::uint64_t lineStart = LogFile.Position(); LogFile.NextLine(line, kScanLineLength);
          lineStart = LogFile.Position()) {
         end.lastLineStart = lineStart;
+        progress.Check();
         ParseDateAndTime(line, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(tokens, line);
         if (lineClass == LineClass::Other) {

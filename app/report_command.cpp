@@ -132,7 +132,8 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const RegionalSettings& regional, const Clock& clock) {
+                     const RegionalSettings& regional, const Clock& clock,
+                     ReportProgress progress) {
     ReportOptions options;
     try {
         options = ParseArguments(args);
@@ -151,6 +152,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     ReportWindow window(regional, out, err,
                         options.statistics ? ReportLines::Keep : ReportLines::Stream);
     window.SetExtInfoChecked(options.extended);
+    window.ShowProgressOn(progress);
     FirstShowResult firstShow = RunFirstShow(
         window, [&] { LoadWithOverrides(window.MutableSettings(), options); }, options.range);
     // After a failed first show there is no analysis to report on, and its message box has

@@ -3,11 +3,13 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iomanip>
 #include <utility>
 
 namespace quorvel {
-
 namespace {
+
+constexpr std::string_view kProgressText = "Reading the modem log: ";
 
 // The kept lines that wait in memory before they go to the temporary file.
 constexpr std::size_t kKeptInMemory = 1024 * 1024;
@@ -51,6 +53,9 @@ ReportWindow::~ReportWindow() { DropSpill(); }
 
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
         out_ << line << '\n';
         return;
     }
@@ -118,7 +123,33 @@ void ReportWindow::ReportFailure(std::string_view message) {
     ShowMessage(DefaultErrorReportText(message));
 }
 
+void ReportWindow::SetHourglass(bool on) {
+    if (!on && progressShown_) {
+        ClearProgress();
+    }
+}
+
+void ReportWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (progressOn_ == ReportProgress::Hidden || !progressPace_.Due()) {
+        return;
+    }
+    if (progressOn_ == ReportProgress::SharedTerminal) {
+        out_.flush();  // the lines so far stand above it
+    }
+    // Always as wide, so that a smaller figure covers a larger one.
+    err_ << '\r' << kProgressText << std::setw(3) << PercentDone(done, total) << '%' << std::flush;
+    progressShown_ = true;
+}
+
+void ReportWindow::ClearProgress() {
+    err_ << '\r' << std::string(kProgressText.size() + 4, ' ') << '\r' << std::flush;
+    progressShown_ = false;
+}
+
 void ReportWindow::ShowMessage(std::string_view text) {
+    if (progressShown_) {
+        ClearProgress();
+    }
     err_ << "Error: " << text << '\n';
     showedMessage_ = true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/services/progress_pace.h"
 #include "ui/services/window_services.h"
 
 namespace quorvel {
@@ -40,6 +41,16 @@ enum class ReportLines {
     Keep,
 };
 
+// Where the report command shows how far a long run has read the log: in one line of the error
+// output that is rewritten in place, as only a terminal shows it.
+enum class ReportProgress {
+    Hidden,
+    // The lines go elsewhere.
+    OwnTerminal,
+    // The terminal also shows the lines: the progress line goes away before each of them.
+    SharedTerminal,
+};
+
 // The window services of the report command: prints the information window on `out` as
 // `lines` says, and every message box at once on `err` as "Error: " and its text.
 class ReportWindow : public WindowServices {
@@ -73,7 +84,15 @@ public:
     // There is no page, focus or cursor to show.
     void ShowPage(int) override {}
     void FocusPathField(PathField) override {}
-    void SetHourglass(bool) override {}
+    // The end of a run takes its progress line away.
+    void SetHourglass(bool on) override;
+
+    // Where a long run shows its progress from now on, paced by `timing`.
+    void ShowProgressOn(ReportProgress where, ProgressTiming timing = {}) {
+        progressOn_ = where;
+        progressPace_ = ProgressPace(timing);
+    }
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
 
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
@@ -84,6 +103,7 @@ private:
     // Moves the kept lines from memory to the temporary file.
     void SpillKeptLines();
     void DropSpill();
+    void ClearProgress();
 
     Settings settings_;
     RegionalSettings regional_;
@@ -97,6 +117,9 @@ private:
     CompactDateList from_;
     CompactDateList to_;
     bool showedMessage_ = false;
+    ReportProgress progressOn_ = ReportProgress::Hidden;
+    bool progressShown_ = false;
+    ProgressPace progressPace_;
 };
 
 }  // namespace quorvel

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -37,6 +36,7 @@ TdlgQuorvel& WindowFixture::Show() {
     options.clock = &clock;
     options.fileFaults = &fileFaults;
     options.dialogs = windowDialogs;
+    options.progress = progress;
     window_ = std::make_unique<TdlgQuorvel>(RegionalSettings::Neutral(), location, options);
     window_->show();
     window_->activateWindow();

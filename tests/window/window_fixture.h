@@ -65,6 +65,7 @@ public:
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
     PlannedFaults fileFaults;
+    ProgressTiming progress;
 
 private:
     std::unique_ptr<TdlgQuorvel> window_;
