@@ -226,17 +226,27 @@ struct OwnerCase {
     const char* name;
     uid_t runAs;                // 0: root
     std::vector<gid_t> groups;  // of the user who runs
-    unsigned directoryMode;     // the log's folder, owned by 1000:1000
-    unsigned logMode;           // the log, owned by 1000:1000
+    uid_t directoryOwner;       // of the log's folder, with a group of the same number
+    unsigned directoryMode;
+    unsigned logMode;  // the log, owned by 1000:1000
     bool reduced;
 };
+
+std::vector<std::string> NamesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
 
 void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
 
 class LogOwnerTest : public ::testing::TestWithParam<OwnerCase> {};
 
-// A reduction keeps the log's owner, group and permissions, and a log that its user may not
-// write, or whose owner and group cannot be kept, is not reduced and no error is shown.
+// A reduction keeps the log's owner, group and permissions, in place where the folder takes
+// no new file, and leaves nothing behind; a log that its user may not write, or whose owner
+// and group cannot be kept, is not reduced and no error is shown.
 TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
     const OwnerCase& c = GetParam();
     if (::geteuid() != 0) {
@@ -254,7 +264,7 @@ TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
     WriteFileBytes(log, FullLog());
     ASSERT_EQ(::chown(log.c_str(), kLogOwner, kLogGroup), 0);
     ASSERT_EQ(::chmod(log.c_str(), c.logMode), 0);
-    ASSERT_EQ(::chown(folder.c_str(), kLogOwner, kLogGroup), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.directoryOwner, c.directoryOwner), 0);
     ASSERT_EQ(::chmod(folder.c_str(), c.directoryMode), 0);
     ASSERT_EQ(::chmod(temps.c_str(), 01777), 0);
 
@@ -282,16 +292,21 @@ TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
     EXPECT_EQ(status.st_uid, kLogOwner);
     EXPECT_EQ(status.st_gid, kLogGroup);
     EXPECT_EQ(status.st_mode & 07777, c.logMode);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"modemlog.txt"});
+    EXPECT_EQ(NamesIn(temps), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, LogOwnerTest,
-    ::testing::Values(OwnerCase{"RootReducesAnotherUsersLog", 0, {}, 0755, 0664, true},
-                      OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 0775, 0664, false},
-                      OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 0755, 0444, false},
-                      OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 0777, 0644, false},
-                      OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 0755, 0644, false},
-                      OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 0555, 0644, false}),
+    ::testing::Values(
+        OwnerCase{"RootReducesAnotherUsersLog", 0, {}, 1000, 0755, 0664, true},
+        OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 1000, 0775, 0664, false},
+        OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 1000, 0755, 0444, false},
+        OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 1000, 0777, 0644, false},
+        OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 1000, 0755, 0644, false},
+        OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 1000, 0555, 0644, true},
+        OwnerCase{"OwnerInAClosedStickyFolderOfRoot", 1000, {}, 0, 01755, 0644, true},
+        OwnerCase{"OwnerInAnOpenStickyFolderOfRoot", 1000, {}, 0, 01777, 0600, true}),
     [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
 
 // A process that appends numbered token lines to the log until it is stopped.
