@@ -443,5 +443,168 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}}),
     [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
+void AppendFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+// A log in a folder that takes no new file, owned by the user who reduces it, and the folder
+// of the temporary file, as user 1000 meets them.
+struct InPlaceBench {
+    static constexpr uid_t kUser = 1000;
+
+    InPlaceBench() {
+        std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
+        std::filesystem::create_directory(folder);
+        std::filesystem::create_directory(temps);
+        ::chmod(temps.c_str(), 01777);
+        for (int call = 0; call < 1500; ++call) {
+            original += FullLog();
+        }
+        WriteFileBytes(log, original);
+        ::chown(log.c_str(), kUser, kUser);
+        ::chown(folder.c_str(), kUser, kUser);
+        ::chmod(folder.c_str(), 0555);
+    }
+
+    std::filesystem::path temp() const { return temps / "quorvel.tmp"; }
+    std::filesystem::path journal() const { return temps / "quorvel.tmp.rewrite"; }
+
+    // Runs `body` on an analyser of the log as user 1000 and gives the messages it showed.
+    std::string AsUser(const std::function<void(TReadLog&)>& body, const FileFaults& faults) {
+        return RunAsUser(kUser, kUser, {}, [&]() {
+            HeadlessWindow window;
+            UseDefaultSettings(window.MutableSettings(), temps);
+            window.MutableSettings().ModemLogPath = log.string();
+            window.MutableSettings().TempFilePath = temp().string();
+            window.MutableSettings().ReduceSize = true;
+            TReadLog readLog(window, faults);
+            readLog.Init();
+            body(readLog);
+            std::string texts;
+            for (const ShownMessage& message : window.Messages()) {
+                texts += message.text + "\n";
+            }
+            return texts;
+        });
+    }
+
+    // What the reduction by a renamed new file makes of the log.
+    std::string ReducedByRename() const {
+        ReducingBench bench;
+        bench.WriteLog(original);
+        bench.readLog.Analyse(kMon, kMon);
+        return bench.LogBytes();
+    }
+
+    ScratchDirectory scratch;
+    std::filesystem::path folder = scratch / "logs";
+    std::filesystem::path temps = scratch / "temps";
+    std::filesystem::path log = folder / "modemlog.txt";
+    std::string original;
+};
+
+const auto kAnalyse = [](TReadLog& readLog) { readLog.Analyse(kMon, kMon); };
+const auto kFinish = [](TReadLog& readLog) { readLog.FinishInterruptedReduction(); };
+
+// Fails the `count`th `operation` on `path`, as a crash at that moment would stop the run.
+class FaultAt : public FileFaults {
+public:
+    FaultAt(FileOperation operation, std::filesystem::path path, int count)
+        : operation_(operation), path_(std::move(path)), count_(count) {}
+    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
+        return operation == operation_ && path == path_ && --count_ == 0 ? EIO : 0;
+    }
+
+private:
+    FileOperation operation_;
+    std::filesystem::path path_;
+    mutable int count_;
+};
+
+struct CrashCase {
+    const char* name;
+    FileOperation operation;
+    bool onJournal;  // otherwise on the log
+    int count;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedRewriteTest : public ::testing::TestWithParam<CrashCase> {};
+
+// A rewrite in place that stops at any step is finished by the next start to the bytes that a
+// reduction by a new file gives, with what a writer appended in between kept after them.
+TEST_P(InterruptedRewriteTest, IsFinishedByTheNextStart) {
+    const CrashCase& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    const std::string late = LogLine(kTuesday, "08:00", kDial);
+    const FaultAt fault(c.operation, c.onJournal ? bench.journal() : bench.log, c.count);
+
+    const std::string interrupted = bench.AsUser(kAnalyse, fault);
+    ASSERT_TRUE(std::filesystem::exists(bench.journal())) << interrupted;
+    EXPECT_NE(interrupted.find("The next start finishes it from the tempfile"), std::string::npos)
+        << interrupted;
+    AppendFileBytes(bench.log, late);
+    const std::string finished = bench.AsUser(kFinish, NoFileFaults());
+
+    EXPECT_EQ(finished, "");
+    EXPECT_EQ(ReadFileBytes(bench.log), bench.ReducedByRename() + late);
+    EXPECT_EQ(NamesIn(bench.temps), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(bench.folder), std::vector<std::string>{"modemlog.txt"});
+    struct stat status {};
+    ASSERT_EQ(::stat(bench.log.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, InPlaceBench::kUser);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InterruptedRewriteTest,
+    ::testing::Values(CrashCase{"BeforeTheFirstWrite", FileOperation::Write, false, 1},
+                      CrashCase{"MidWrite", FileOperation::Write, false, 2},
+                      CrashCase{"BeforeTheCut", FileOperation::Sync, false, 1},
+                      CrashCase{"AfterTheCut", FileOperation::Sync, false, 2},
+                      CrashCase{"BeforeTheJournalIsRemoved", FileOperation::Erase, true, 1}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
+// A journal whose log is no longer the file it names leaves everything alone: the log, the
+// temporary file and the journal, and a later analysis does not reduce.
+TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    const FaultAt fault(FileOperation::Write, bench.log, 2);
+    bench.AsUser(kAnalyse, fault);
+    ASSERT_TRUE(std::filesystem::exists(bench.journal()));
+    const std::string tempBytes = ReadFileBytes(bench.temp());
+    const std::filesystem::path other = bench.scratch / "other.txt";
+    WriteFileBytes(other, FullLog());
+    std::filesystem::rename(other, bench.log);
+    ::chown(bench.log.c_str(), InPlaceBench::kUser, InPlaceBench::kUser);
+
+    const std::string messages = bench.AsUser(
+        [](TReadLog& readLog) {
+            readLog.FinishInterruptedReduction();
+            readLog.Analyse(kMon, kMon);
+        },
+        NoFileFaults());
+
+    EXPECT_EQ(messages, "An interrupted reduction of the modemlog " + bench.log.string() +
+                            " is not finished, as the modemlog or the tempfile " +
+                            bench.temp().string() + " has changed since. Nothing was written; " +
+                            bench.journal().string() +
+                            " describes the reduction.\nAn interrupted reduction of the "
+                            "modemlog is described in " +
+                            bench.journal().string() +
+                            ". This analysis does not reduce the modemlog and leaves the "
+                            "tempfile alone.\n");
+    EXPECT_EQ(ReadFileBytes(bench.log), FullLog());
+    EXPECT_EQ(ReadFileBytes(bench.temp()), tempBytes);
+    EXPECT_TRUE(std::filesystem::exists(bench.journal()));
+}
+
 }  // namespace
 }  // namespace quorvel::testing
