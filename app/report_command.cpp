@@ -27,7 +27,7 @@ constexpr int kExitBadArguments = 2;
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
     "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour "
+    "                      [--format text|csv|json] [--summary month|weekday|hour|day "
     "[--month-start DAY]]\n"
     "                      [--compare FILE...]\n";
 
@@ -43,7 +43,7 @@ constexpr std::string_view kOptionHelp =
     "  --statistics     end with the statistics report\n"
     "  --keep-log       do not reduce the modem log\n"
     "  --format FORMAT  text (the default), csv (one row per call) or json (one document)\n"
-    "  --summary BY     one row per month, weekday or hour of the day, then the totals\n"
+    "  --summary BY     one row per month, weekday, hour of the day or day, then the totals\n"
     "  --month-start DAY  with --summary month: months start on DAY (1 to 28, default 1)\n"
     "  --compare FILE...  price the same calls under the tariff of each settings FILE;\n"
     "                   reads only: the log is not reduced and no settings file is written\n"
@@ -86,13 +86,13 @@ OutputFormat FormatNamed(const std::string& name) {
 }
 
 SummaryGrouping GroupingNamed(const std::string& name) {
-    for (SummaryGrouping grouping :
-         {SummaryGrouping::Month, SummaryGrouping::Weekday, SummaryGrouping::Hour}) {
+    for (SummaryGrouping grouping : {SummaryGrouping::Month, SummaryGrouping::Weekday,
+                                     SummaryGrouping::Hour, SummaryGrouping::Day}) {
         if (name == SummaryGroupingName(grouping)) {
             return grouping;
         }
     }
-    throw ArgumentError("unknown summary " + name + " (month, weekday or hour)");
+    throw ArgumentError("unknown summary " + name + " (month, weekday, hour or day)");
 }
 
 int MonthStartDay(const std::string& text) {
