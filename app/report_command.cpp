@@ -27,7 +27,7 @@ constexpr int kExitBadArguments = 2;
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
     "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour|day "
+    "                      [--format text|csv|json] [--summary month|weekday|hour "
     "[--month-start DAY]]\n"
     "                      [--compare FILE...]\n";
 
@@ -44,7 +44,7 @@ constexpr std::string_view kOptionHelp =
     "  --statistics     end with the statistics report\n"
     "  --keep-log       do not reduce the modem log\n"
     "  --format FORMAT  text (the default), csv (one row per call) or json (one document)\n"
-    "  --summary GROUP  one row per month, weekday, hour of the day or day, then the totals\n"
+    "  --summary GROUP  one row per month, weekday or hour of the day, then the totals\n"
     "  --month-start DAY\n"
     "                   with --summary month: months start on DAY (1 to 28, default 1)\n"
     "  --compare FILE...\n"
@@ -90,13 +90,14 @@ OutputFormat FormatNamed(const std::string& name) {
 }
 
 SummaryGrouping GroupingNamed(const std::string& name) {
-    for (SummaryGrouping grouping : {SummaryGrouping::Month, SummaryGrouping::Weekday,
-                                     SummaryGrouping::Hour, SummaryGrouping::Day}) {
+    // Not by day: a summary must stay small however many years a log spans.
+    for (SummaryGrouping grouping :
+         {SummaryGrouping::Month, SummaryGrouping::Weekday, SummaryGrouping::Hour}) {
         if (name == SummaryGroupingName(grouping)) {
             return grouping;
         }
     }
-    throw ArgumentError("unknown summary " + name + " (month, weekday, hour or day)");
+    throw ArgumentError("unknown summary " + name + " (month, weekday or hour)");
 }
 
 int MonthStartDay(const std::string& text) {
