@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
 #include "analysis/token_search.h"

@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/help_viewer.h"
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeysAndHelpTest)
+QUORVEL_WINDOW_TEST_MAIN(KeysAndHelpTest)
 #include "keys_and_help_test.moc"

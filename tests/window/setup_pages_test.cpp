@@ -6,8 +6,10 @@
 #include <QTest>
 #include <cerrno>
 
+#include "analysis/read_log.h"
 #include "platform/file_faults.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/time_edit.h"
 
@@ -400,5 +402,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SetupPagesTest)
+QUORVEL_WINDOW_TEST_MAIN(SetupPagesTest)
 #include "setup_pages_test.moc"

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <exception>
 
+#include "analysis/read_log.h"
+#include "ui/window/combo_date_list.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
 #include "ui/window/help_viewer.h"
@@ -212,6 +214,10 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
 void TdlgQuorvel::AppendLine(std::string_view line) { output_->Memo->AppendLine(line); }
 
 void TdlgQuorvel::ClearLines() { output_->Memo->ClearLines(); }
+
+DateList& TdlgQuorvel::FromList() { return *fromList_; }
+
+DateList& TdlgQuorvel::ToList() { return *toList_; }
 
 bool TdlgQuorvel::IsExtInfoChecked() const { return output_->cbExtInfo->isChecked(); }
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "analysis/read_log.h"
 #include "platform/decimal_conversion.h"
 #include "platform/integer_conversion.h"
 #include "platform/real48.h"
