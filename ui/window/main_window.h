@@ -34,6 +34,8 @@ struct WindowOptions {
     QString helpFile;
     // Today's date for the statistics report.
     const Clock* clock = &SystemClock();
+    // Every modal dialog and message box of the window.
+    Dialogs* dialogs = &SystemDialogs();
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,

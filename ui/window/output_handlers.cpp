@@ -60,7 +60,7 @@ void TdlgQuorvel::cbToChange() {
 
 void TdlgQuorvel::bFontClick() {
     output_->Memo->Flush();
-    const std::optional<FontChoice> choice = AskFont(this, FontRequest{font_});
+    const std::optional<FontChoice> choice = options_.dialogs->AskFont(this, FontRequest{font_});
     if (!choice) {
         return;
     }
