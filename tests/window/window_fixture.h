@@ -63,6 +63,7 @@ public:
     Dialogs* windowDialogs = &dialogs;
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
+    ProgressTiming progress;
 
 private:
     std::unique_ptr<TdlgQuorvel> window_;
