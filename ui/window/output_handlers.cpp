@@ -16,7 +16,8 @@ namespace quorvel {
 
 void TdlgQuorvel::FormShow() {
     // The decimal comma needs no setting: the program's conversions always use it.
-    FirstShowResult firstShow = RunFirstShow(*this, [this] { LoadSettings(); });
+    FirstShowResult firstShow = RunFirstShow(
+        *this, [this] { LoadSettings(); }, FirstShowRange{}, *options_.fileFaults);
     ReadLog = std::move(firstShow.readLog);
     if (firstShow.completed) {
         price_->SetButtonsEnabled(false);
