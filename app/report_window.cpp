@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
+#include <sstream>
 #include <utility>
 
 namespace quorvel {
@@ -59,6 +60,9 @@ void ReportWindow::AppendLine(std::string_view line) {
         out_ << line << '\n';
         return;
     }
+    if (linesMode_ == ReportLines::Discard) {
+        return;
+    }
     keptLines_ += line;
     keptLines_ += '\n';
     if (keptLines_.size() >= kKeptInMemory) {
@@ -92,21 +96,34 @@ void ReportWindow::ClearLines() {
 }
 
 void ReportWindow::PrintKeptLines() {
-    if (spill_ != nullptr) {
-        std::rewind(spill_);
-        std::array<char, 65536> buffer;
-        std::size_t count;
-        while ((count = std::fread(buffer.data(), 1, buffer.size(), spill_)) > 0) {
-            out_.write(buffer.data(), static_cast<std::streamsize>(count));
-        }
-        if (std::ferror(spill_)) {
-            ShowMessage(std::string("The report's lines could not be read back: ") +
-                        std::strerror(errno));
-        }
-        DropSpill();
-    }
+    CopySpillTo(out_);
     out_ << keptLines_;
     keptLines_.clear();
+}
+
+std::string ReportWindow::TakeKeptLines() {
+    std::ostringstream text;
+    CopySpillTo(text);
+    text << keptLines_;
+    keptLines_.clear();
+    return text.str();
+}
+
+void ReportWindow::CopySpillTo(std::ostream& target) {
+    if (spill_ == nullptr) {
+        return;
+    }
+    std::rewind(spill_);
+    std::array<char, 65536> buffer;
+    std::size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), spill_)) > 0) {
+        target.write(buffer.data(), static_cast<std::streamsize>(count));
+    }
+    if (std::ferror(spill_)) {
+        ShowMessage(std::string("The report's lines could not be read back: ") +
+                    std::strerror(errno));
+    }
+    DropSpill();
 }
 
 void ReportWindow::SetTotalText(TotalField field, std::string_view text) {
@@ -115,6 +132,22 @@ void ReportWindow::SetTotalText(TotalField field, std::string_view text) {
 
 const std::string& ReportWindow::TotalText(TotalField field) const {
     return totals_[static_cast<int>(field)];
+}
+
+void ReportWindow::AddCountedLine(const CountedLine& line) {
+    if (recordSink_ != nullptr) {
+        recordSink_->AddCountedLine(line);
+    }
+}
+
+void ReportWindow::AddPricedCall(const PricedCall& call) {
+    if (recordSink_ != nullptr) {
+        // A sink may write the call out at once, as the lines are.
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
+        recordSink_->AddPricedCall(call);
+    }
 }
 
 void ReportWindow::ShowError(std::string_view text, int) { ShowMessage(text); }
@@ -151,7 +184,7 @@ void ReportWindow::ShowMessage(std::string_view text) {
         ClearProgress();
     }
     err_ << "Error: " << text << '\n';
-    showedMessage_ = true;
+    messages_.emplace_back(text);
 }
 
 }  // namespace quorvel

@@ -222,6 +222,35 @@ TEST(ReportWindowProgressTest, OnATerminalOneLineShowsAndGoesBeforeOtherOutput) 
     }
 }
 
+// A sink that writes each call out at once, as the CSV and JSON writers do.
+class WritingSink : public CallRecordSink {
+public:
+    explicit WritingSink(std::ostream& out) : out_(out) {}
+    void AddCountedLine(const CountedLine&) override { out_ << "dial\n"; }
+    void AddPricedCall(const PricedCall&) override { out_ << "call\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+TEST(ReportWindowProgressTest, TheProgressLineGoesBeforeARecordThatASinkWritesOut) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Discard);
+    WritingSink sink(out);
+    window.SetRecordSink(&sink);
+    window.ShowProgressOn(
+        ReportProgress::SharedTerminal,
+        ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    window.SetHourglass(true);
+    window.ShowProgress(1, 2);
+    window.AddPricedCall(PricedCall{});
+    window.AppendLine("not shown");
+    window.SetHourglass(false);
+    EXPECT_EQ(out.str(), "call\n");
+    EXPECT_EQ(err.str(), "\rReading the modem log:  50%\r" + std::string(27, ' ') + "\r");
+}
+
 TEST(ReportWindowProgressTest, ElsewhereNoProgressIsWritten) {
     std::ostringstream out;
     std::ostringstream err;
