@@ -408,6 +408,16 @@ void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 class AppendingWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
+// The log holds every line the writer wrote, once and in order, and is reduced or not.
+void ExpectAllWritten(const std::string& log, std::uint64_t written, const WriterCase& c) {
+    std::vector<std::uint64_t> expected(written);
+    for (std::uint64_t i = 0; i < written; ++i) {
+        expected[i] = i;
+    }
+    EXPECT_EQ(WriterNumbers(log), expected);
+    EXPECT_EQ(log.find(kOther) == std::string::npos, c.reduced);
+}
+
 // Whatever a writer appends while a large log is reduced ends up in the log, once and in order.
 TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
     const WriterCase& c = GetParam();
@@ -423,25 +433,22 @@ TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
     bench.readLog.Analyse(kMon, kMon);
     const std::uint64_t written = writer.Stop();
 
-    const std::string log = bench.LogBytes();
-    std::vector<std::uint64_t> expected(written);
-    for (std::uint64_t i = 0; i < written; ++i) {
-        expected[i] = i;
-    }
-    EXPECT_EQ(WriterNumbers(log), expected);
-    EXPECT_EQ(log.find(kOther) == std::string::npos, c.reduced);
+    ExpectAllWritten(bench.LogBytes(), written, c);
     EXPECT_EQ(bench.MessageTexts(), c.messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, AppendingWriterTest,
-    ::testing::Values(
-        WriterCase{"KeepsTheLogOpen",
-                   LogWriter::Kind::KeepsTheLogOpen,
-                   false,
-                   {"The modemlog is open in another program, so it is not reduced this time."}},
-        WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+const auto kWriterCases = ::testing::Values(
+    WriterCase{"KeepsTheLogOpen",
+               LogWriter::Kind::KeepsTheLogOpen,
+               false,
+               {"The modemlog is open in another program, so it is not reduced this time."}},
+    WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}});
+
+std::string WriterCaseName(const ::testing::TestParamInfo<WriterCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, AppendingWriterTest, kWriterCases, WriterCaseName);
 
 void AppendFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
@@ -605,6 +612,31 @@ TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
     EXPECT_EQ(ReadFileBytes(bench.temp()), tempBytes);
     EXPECT_TRUE(std::filesystem::exists(bench.journal()));
 }
+
+class InPlaceWriterTest : public ::testing::TestWithParam<WriterCase> {};
+
+// The same holds for a rewrite in place.
+TEST_P(InPlaceWriterTest, NothingAppendedDuringAReductionIsLost) {
+    const WriterCase& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    LogWriter writer(bench.log, c.kind);
+    ASSERT_TRUE(writer.WaitForLines(100));
+
+    const std::string messages = bench.AsUser(kAnalyse, NoFileFaults());
+    const std::uint64_t written = writer.Stop();
+
+    ExpectAllWritten(ReadFileBytes(bench.log), written, c);
+    std::string expectedMessages;
+    for (const std::string& message : c.messages) {
+        expectedMessages += message + "\n";
+    }
+    EXPECT_EQ(messages, expectedMessages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, InPlaceWriterTest, kWriterCases, WriterCaseName);
 
 }  // namespace
 }  // namespace quorvel::testing
