@@ -638,5 +638,24 @@ TEST_P(InPlaceWriterTest, NothingAppendedDuringAReductionIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, InPlaceWriterTest, kWriterCases, WriterCaseName);
 
+// Lines that end in a line feed alone come back with CR LF: a log of token lines would grow,
+// and in place it is left as it is.
+TEST(InPlaceReductionTest, LeavesALogThatWouldGrow) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    std::string lineFeedLog = TokenLines();
+    for (std::size_t at = 0; (at = lineFeedLog.find("\r\n", at)) != std::string::npos;) {
+        lineFeedLog.erase(at, 1);
+    }
+    WriteFileBytes(bench.log, lineFeedLog);
+
+    EXPECT_EQ(bench.AsUser(kAnalyse, NoFileFaults()),
+              "The reduced modemlog would be larger than the modemlog, so it is not rewritten.\n");
+    EXPECT_EQ(ReadFileBytes(bench.log), lineFeedLog);
+    EXPECT_EQ(NamesIn(bench.temps), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace quorvel::testing
