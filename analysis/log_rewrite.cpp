@@ -1,6 +1,8 @@
 #include "analysis/log_rewrite.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <sstream>
 
 #include "analysis/log_tail.h"

@@ -155,8 +155,9 @@ private:
     Reduction ReductionOf(const std::filesystem::path& log, const FileStatus& status) const;
     // Writes the reduced log through a replacement; false when the temporary file failed.
     bool ReplaceLogFromTempFile(const ScannedLog& scanned);
-    // Rewrites the log in place from the temporary file. Throws LogNotReduced-style messages
-    // as Failure; RewriteInterrupted once the log may be partly rewritten.
+    // Rewrites the log in place from the temporary file, under the log's write lease. A
+    // failure before the journal is written leaves the log untouched; after it, it throws
+    // RewriteInterrupted and the temporary file must be kept.
     void RewriteLogInPlace(const ScannedLog& scanned);
     // The journal of an interrupted reduction beside the temporary file, if there is one.
     bool JournalPending() const;
@@ -169,6 +170,7 @@ private:
     FileHandle logGuard_;
     FileHandle tempGuard_;
     bool reduceThisRun_ = false;
+    // The log's guard is open for writing, as a rewrite in place needs.
     bool logGuardWritable_ = false;
     // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
     std::int64_t normalMinutesPerDay_ = 0;
