@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/file_faults.h"
 #include "platform/settings_directory.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace quorvel {
@@ -17,6 +18,7 @@ namespace {
 
 using testing::CopyFixture;
 using testing::ReadFileBytes;
+using testing::RefusedWrites;
 using testing::ScratchDirectory;
 using testing::WriteFileBytes;
 
@@ -225,15 +227,6 @@ public:
 private:
     int allowed_;
     mutable int renames_ = 0;
-};
-
-class RefusedWrites : public FileFaults {
-public:
-    RefusedWrites() { SetFileFaults(this); }
-    ~RefusedWrites() override { SetFileFaults(nullptr); }
-    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
-        return operation == FileOperation::Write ? ENOSPC : 0;
-    }
 };
 
 void ExpectRefusedSave(const Settings& s, const SettingsLocation& location) {
