@@ -138,6 +138,19 @@ private:
     // ParseLine's general conversion of the hour and minute fields, with its error lines.
     void ReadTime(std::array<char, 2> hourText, std::array<char, 2> minuteText, std::int32_t& Hour,
                   std::int32_t& Minute);
+    // The scan's records for the window (call_records.cpp), made after the line's parse.
+    RecordDate RecordDateOf(const DateField& date) const;
+    void HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when, std::int32_t hour,
+                            std::int32_t minute, double dialPrice);
+    struct MinuteCounts {
+        std::int32_t normal, cheap, free;
+    };
+    MinuteCounts CurrentMinuteCounts() const { return {ExpMinutes, CheapMinutes, FreeMinutes}; }
+    // `before` are the minute counters before the call was priced.
+    void HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price,
+                           bool Is173);
+    // The call line's amount: the minute price and the call's start price, stored.
+    Real48 LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const;
     bool OpenTempFileForScan();
     void ScanLines(std::string_view From, std::string_view To);
     // Writes the reduced log through a replacement; false when the temporary file failed.

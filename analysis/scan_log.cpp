@@ -100,6 +100,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
         {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
     std::string_view line;
     DateField callDate{};
+    RecordDate callWhen;
     std::int32_t scratchHour = 0;
     std::int32_t scratchMinute = 0;
     bool dialPending = false;
@@ -127,15 +128,20 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                     ++Totals.Dials;
                     ++Totals.DayCalls[DayOfWeek(LogDate)];
                     dialPending = true;
+                    HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate),
+                                       scratchHour, scratchMinute, settings.DialPrice);
                 }
                 break;
             case LineClass::Connect:
                 ParseDateAndTime(line, CallTimes.StartHour, CallTimes.StartMinute);
                 callDate = lineDate;
+                callWhen = RecordDateOf(callDate);
                 if (inWindow) {
                     dialPending = false;
                     connected = true;
                     ++Totals.Connects;
+                    HandOutCountedLine(CountedLine::Kind::Connect, callWhen, CallTimes.StartHour,
+                                       CallTimes.StartMinute, 0.0);
                 }
                 break;
             case LineClass::Mark173:
@@ -149,12 +155,14 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                     ParseDateAndTime(line, CallTimes.EndHour, CallTimes.EndMinute);
                     dialPending = false;
                     if (connected) {
+                        const MinuteCounts before = CurrentMinuteCounts();
                         const Real48 price = PriceCall(CallTimes, used173);
                         if (used173) {
                             Totals.DialTotal += DialPriceOf(CallTimes, true);
                         }
                         AddCallLine(CallTimes, View(callDate), price, used173);
                         Totals.MinutesTotal += price.Value();
+                        HandOutPricedCall(callWhen, before, price, used173);
                         connected = false;
                         used173 = false;
                     }

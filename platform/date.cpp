@@ -30,10 +30,6 @@ long DaysFromCivil(int year, int month, int day) {
     return long(era) * 146'097 + dayOfEra;
 }
 
-struct CivilDate {
-    int year, month, day;
-};
-
 CivilDate CivilFromDays(long days) {
     const long era = (days >= 0 ? days : days - 146'096) / 146'097;
     const long dayOfEra = days - era * 146'097;
@@ -139,6 +135,8 @@ DateValue EncodeDate(int year, int month, int day) {
     }
     return DateValue(DaysFromCivil(year, month, day) - kDayZero);
 }
+
+CivilDate DecodeDate(DateValue date) { return CivilFromDays(kDayZero + WholeDay(date)); }
 
 int DayOfWeek(DateValue date) {
     // Day 0 is a Saturday, day 7 of the week.

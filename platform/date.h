@@ -13,6 +13,14 @@ using DateValue = double;
 // Gregorian years 1 to 9999. Throws Failure("Invalid argument to date encode") otherwise.
 DateValue EncodeDate(int year, int month, int day);
 
+struct CivilDate {
+    int year, month, day;
+};
+
+// The year, month and day of a date's whole day; values beyond years 1 and 9999 count as their
+// first and last days.
+CivilDate DecodeDate(DateValue date);
+
 // 1 = Sunday to 7 = Saturday. A fraction is a time of the day that the whole part names, also
 // before day 0; values beyond years 1 and 9999 count as their first and last days.
 int DayOfWeek(DateValue date);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/regional_settings.h"
+#include "ui/services/call_records.h"
 #include "ui/services/settings.h"
 
 namespace quorvel {
@@ -61,6 +62,11 @@ public:
     virtual void SetExtInfoEnabled(bool enabled) = 0;
 
     virtual void SetTotalText(TotalField field, std::string_view text) = 0;
+
+    // The records of every line the totals count and of every priced call, each handed out
+    // beside its line. Nothing is shown of them unless a window chooses to take them.
+    virtual void AddCountedLine(const CountedLine&) {}
+    virtual void AddPricedCall(const PricedCall&) {}
 
     virtual DateList& FromList() = 0;
     virtual DateList& ToList() = 0;
