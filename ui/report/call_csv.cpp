@@ -12,19 +12,12 @@ CallCsvWriter::CallCsvWriter(std::ostream& out) : csv_(out) {
 
 void CallCsvWriter::AddPricedCall(const PricedCall& call) {
     const std::optional<std::string> date = IsoDateOf(call.When);
-    csv_.Row({date.value_or(""),
-              date ? "" : std::string(call.When.DateText),
-              TimeText(call.StartHour, call.StartMinute),
-              TimeText(call.EndHour, call.EndMinute),
-              std::to_string(call.NormalMinutes),
-              std::to_string(call.CheapMinutes),
-              std::to_string(call.FreeMinutes),
-              call.Used173 ? "1" : "0",
-              CentsText(call.DialPrice),
-              StoredValueText(call.DialPrice),
-              CentsText(call.MinutesPrice.Value()),
-              StoredValueText(call.MinutesPrice.Value()),
-              CentsText(call.LinePrice.Value()),
+    csv_.Row({date.value_or(""), date ? "" : std::string(call.When.DateText),
+              TimeText(call.StartHour, call.StartMinute), TimeText(call.EndHour, call.EndMinute),
+              std::to_string(call.NormalMinutes), std::to_string(call.CheapMinutes),
+              std::to_string(call.FreeMinutes), call.Used173 ? "1" : "0", CentsText(call.DialPrice),
+              StoredValueText(call.DialPrice), CentsText(call.MinutesPrice.Value()),
+              StoredValueText(call.MinutesPrice.Value()), CentsText(call.LinePrice.Value()),
               StoredValueText(call.LinePrice.Value())});
 }
 

@@ -62,11 +62,11 @@ std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
     return "";
 }
 
-void WriteSummaryText(std::ostream& out, const CallSummary& summary,
-                      const RegionalSettings& regional) {
-    std::vector<std::vector<std::string>> table = {
-        {std::string(LabelHeading(summary.Grouping())), "Dials", "Connects", "Normal", "Cheap",
-         "Free", "Dial price", "Minutes price", "Total"}};
+std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
+                                                       const RegionalSettings& regional) {
+    std::vector<std::vector<std::string>> table = {{std::string(LabelHeading(summary.Grouping())),
+                                                    "Dials", "Connects", "Normal", "Cheap", "Free",
+                                                    "Dial price", "Minutes price", "Total"}};
     const auto cells = [&](std::string label, const SummaryRow& row) {
         return std::vector<std::string>{std::move(label),
                                         std::to_string(row.Dials),
@@ -82,7 +82,12 @@ void WriteSummaryText(std::ostream& out, const CallSummary& summary,
         table.push_back(cells(SummaryRowLabel(summary, row), row));
     }
     table.push_back(cells("Total", summary.TotalsRow()));
-    WriteAlignedTable(out, table);
+    return table;
+}
+
+void WriteSummaryText(std::ostream& out, const CallSummary& summary,
+                      const RegionalSettings& regional) {
+    WriteAlignedTable(out, SummaryTableRows(summary, regional));
 }
 
 void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
@@ -97,20 +102,19 @@ void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
                                  "minutes_price_value", "total", "total_value"});
     csv.Row(header);
     const auto write = [&](std::vector<std::string> fields, const SummaryRow& row) {
-        fields.insert(fields.end(), {std::to_string(row.Dials), std::to_string(row.Connects),
-                                     std::to_string(row.NormalMinutes),
-                                     std::to_string(row.CheapMinutes),
-                                     std::to_string(row.FreeMinutes),
-                                     CentsText(row.DialPrice.Value()),
-                                     StoredValueText(row.DialPrice.Value()),
-                                     CentsText(row.MinutesPrice.Value()),
-                                     StoredValueText(row.MinutesPrice.Value()),
-                                     CentsText(row.Total()), StoredValueText(row.Total())});
+        fields.insert(fields.end(),
+                      {std::to_string(row.Dials), std::to_string(row.Connects),
+                       std::to_string(row.NormalMinutes), std::to_string(row.CheapMinutes),
+                       std::to_string(row.FreeMinutes), CentsText(row.DialPrice.Value()),
+                       StoredValueText(row.DialPrice.Value()), CentsText(row.MinutesPrice.Value()),
+                       StoredValueText(row.MinutesPrice.Value()), CentsText(row.Total()),
+                       StoredValueText(row.Total())});
         csv.Row(fields);
     };
     for (const SummaryRow& row : summary.Rows()) {
-        std::vector<std::string> fields = {months ? IsoDate(summary.MonthOf(row.Key).first).substr(0, 7)
-                                                  : SummaryRowLabel(summary, row)};
+        std::vector<std::string> fields = {
+            months ? IsoDate(summary.MonthOf(row.Key).first).substr(0, 7)
+                   : SummaryRowLabel(summary, row)};
         if (months) {
             const BillingMonth month = summary.MonthOf(row.Key);
             fields.insert(fields.end(), {IsoDate(month.first), IsoDate(month.last)});

@@ -45,9 +45,7 @@ public:
     void FocusPathField(PathField) override {}
     void SetHourglass(bool) override {}
     void ShowError(std::string_view text, int) override { Keep(text); }
-    void ReportFailure(std::string_view message) override {
-        Keep(DefaultErrorReportText(message));
-    }
+    void ReportFailure(std::string_view message) override { Keep(DefaultErrorReportText(message)); }
 
     const std::optional<std::string>& FirstMessage() const { return firstMessage_; }
 
@@ -66,8 +64,8 @@ private:
 };
 
 std::vector<std::string> Heading() {
-    return {"Tariff", "Dials", "Connects", "Minutes price", "Dial price", "Total", "Difference",
-            ""};
+    return {"Tariff",     "Dials", "Connects",   "Minutes price",
+            "Dial price", "Total", "Difference", ""};
 }
 
 }  // namespace
@@ -147,8 +145,7 @@ void WriteComparisonText(std::ostream& out, const std::vector<TariffResult>& res
             continue;
         }
         const TTotals& totals = *result.Totals;
-        table.push_back({result.Name, std::to_string(totals.Dials),
-                         std::to_string(totals.Connects),
+        table.push_back({result.Name, std::to_string(totals.Dials), std::to_string(totals.Connects),
                          FormatCurrency(totals.MinutesTotal.Value(), regional),
                          FormatCurrency(totals.DialTotal.Value(), regional),
                          FormatCurrency(*total, regional),
@@ -179,10 +176,9 @@ void WriteComparisonCsv(std::ostream& out, const std::vector<TariffResult>& resu
         }
         csv.Row({result.Name, std::to_string(totals.Dials), std::to_string(totals.Connects),
                  CentsText(totals.MinutesTotal.Value()),
-                 StoredValueText(totals.MinutesTotal.Value()),
-                 CentsText(totals.DialTotal.Value()), StoredValueText(totals.DialTotal.Value()),
-                 CentsText(*total), StoredValueText(*total),
-                 differenceCents, differenceValue,
+                 StoredValueText(totals.MinutesTotal.Value()), CentsText(totals.DialTotal.Value()),
+                 StoredValueText(totals.DialTotal.Value()), CentsText(*total),
+                 StoredValueText(*total), differenceCents, differenceValue,
                  IsCheapest(result, results) ? "1" : "0", ""});
     }
 }

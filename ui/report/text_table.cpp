@@ -18,8 +18,8 @@ void WriteAlignedTable(std::ostream& out, const std::vector<std::vector<std::str
     const std::size_t columns = rows.empty() ? 0 : rows.front().size();
     std::vector<std::size_t> widths(columns, 0);
     for (const auto& row : rows) {
-        const std::size_t aligned = row.size() < columns ? std::min<std::size_t>(1, row.size())
-                                                         : columns;
+        const std::size_t aligned =
+            row.size() < columns ? std::min<std::size_t>(1, row.size()) : columns;
         for (std::size_t column = 0; column < aligned; ++column) {
             widths[column] = std::max(widths[column], Width(row[column]));
         }

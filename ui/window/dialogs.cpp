@@ -42,22 +42,42 @@ std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) {
     if (installedAnswerer != nullptr) {
         return installedAnswerer->AnswerFile(request);
     }
+    const std::optional<FileChoice> choice = ChooseFiles(parent, request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    return choice->files.constFirst();
+}
+
+std::optional<FileChoice> ChooseFiles(QWidget* parent, const FileRequest& request) {
+    if (installedAnswerer != nullptr) {
+        return installedAnswerer->AnswerFiles(request);
+    }
     QFileDialog dialog(parent, request.title);
     const bool save = request.mode == FileRequest::Mode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(request.mode == FileRequest::Mode::OpenSeveral ? QFileDialog::ExistingFiles
+                                                                      : QFileDialog::AnyFile);
     // The program asks itself before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.nameFilters);
     dialog.selectNameFilter(request.selectedFilter);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // A name typed without an extension takes the one of the filter in use.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+                         if (dot >= 0) {
+                             dialog.setDefaultSuffix(filter.mid(dot + 2).chopped(1));
+                         }
+                     });
     if (!request.initialFile.isEmpty()) {
         dialog.selectFile(request.initialFile);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return FileChoice{dialog.selectedFiles(), dialog.selectedNameFilter()};
 }
 
 std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) {

@@ -26,13 +26,20 @@ struct MessageRequest {
 };
 
 struct FileRequest {
-    enum class Mode { Open, Save };
+    enum class Mode { Open, OpenSeveral, Save };
     Mode mode = Mode::Open;
     QString title;  // empty: the platform's own
     QStringList nameFilters;
     QString selectedFilter;
     QString initialFile;
     QString defaultSuffix;
+};
+
+// What a file dialog closed with: the chosen files with their full paths (one, unless the
+// request was for several) and the name filter that was selected.
+struct FileChoice {
+    QStringList files;
+    QString filter;
 };
 
 struct FontChoice {
@@ -51,6 +58,9 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& r
 // The chosen file with its full path, or nothing when the user cancels.
 std::optional<QString> AskFile(QWidget* parent, const FileRequest& request);
 
+// The same dialog, giving the whole choice.
+std::optional<FileChoice> ChooseFiles(QWidget* parent, const FileRequest& request);
+
 std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request);
 
 // Stands in for the user in front of the dialogs.
@@ -61,6 +71,7 @@ public:
     virtual QMessageBox::StandardButton AnswerMessage(const MessageRequest& request,
                                                       const std::function<void()>& help) = 0;
     virtual std::optional<QString> AnswerFile(const FileRequest& request) = 0;
+    virtual std::optional<FileChoice> AnswerFiles(const FileRequest& request) = 0;
     virtual std::optional<FontChoice> AnswerFont(const FontRequest& request) = 0;
 };
 

@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <exception>
 
+#include "ui/window/comparison_window.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
 #include "ui/window/help_viewer.h"
@@ -24,6 +26,7 @@
 #include "ui/window/logfile_setup_page.h"
 #include "ui/window/output_page.h"
 #include "ui/window/price_setup_page.h"
+#include "ui/window/summary_page.h"
 #include "ui/window/text_conversion.h"
 #include "ui/window/time_edit.h"
 #include "ui/window/window_font.h"
@@ -100,6 +103,7 @@ void TdlgQuorvel::BuildControls() {
     price_ = new PriceSetupPage(TabbedNotebook);
     logfile_ = new LogfileSetupPage(TabbedNotebook);
     info_ = new InfoPage(TabbedNotebook);
+    summary_ = new SummaryPage(TabbedNotebook, records_, regional_);
     fromList_ = std::make_unique<ComboDateList>(*output_->cbFrom);
     toList_ = std::make_unique<ComboDateList>(*output_->cbTo);
     TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
@@ -108,6 +112,7 @@ void TdlgQuorvel::BuildControls() {
     TabbedNotebook->addTab(price_, tr("Price Setup"));
     TabbedNotebook->addTab(logfile_, tr("Logfile Setup"));
     TabbedNotebook->addTab(info_, tr("Info"));
+    TabbedNotebook->addTab(summary_, tr("Summary"));
     TabbedNotebook->setCurrentIndex(kOutputPage);
     TabbedNotebook->setFocusPolicy(Qt::NoFocus);
     TabbedNotebook->tabBar()->setFocusPolicy(Qt::NoFocus);
@@ -138,6 +143,9 @@ void TdlgQuorvel::BindEvents() {
     connect(output_->bitSave, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bitSaveClick));
     connect(output_->bStat, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bStatClick));
     connect(bitClose, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCloseClick));
+    connect(summary_->bCompare, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCompareClick));
+    connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
+            Handler(&TdlgQuorvel::seMonthStartChange));
 
     price_->OnEdited(Handler(&TdlgQuorvel::ePriceSetupChange));
     connect(price_->bPriceSetupOK, &QPushButton::clicked, this,
@@ -161,7 +169,8 @@ void TdlgQuorvel::BindEvents() {
 
 void TdlgQuorvel::SetTabOrder() {
     // One chain through all pages: Tab skips the controls of the pages that are not showing.
-    QWidgetList chain = output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder();
+    QWidgetList chain =
+        output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder() + summary_->TabOrder();
     chain.append(bitClose);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
@@ -255,6 +264,12 @@ std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
     return AskFile(this, request);
+}
+
+std::optional<FileChoice> TdlgQuorvel::AskForFiles(const FileRequest& request) {
+    output_->Memo->Flush();
+    const ModalCursor cursor(hourglass_);
+    return ChooseFiles(this, request);
 }
 
 void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {
