@@ -37,7 +37,6 @@ QString Money(long double amount, const RegionalSettings& regional) {
 ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("ComparisonWindow"));
     setWindowTitle(tr("Tariff comparison"));
-    resize(560, 150);
     grComparison = new QTableWidget(this);
     grComparison->setObjectName(QStringLiteral("grComparison"));
     grComparison->setColumnCount(kNote + 1);
@@ -49,6 +48,7 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     grComparison->verticalHeader()->hide();
     grComparison->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grComparison->horizontalHeader()->setStretchLastSection(true);
+    grComparison->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(grComparison);
@@ -102,6 +102,9 @@ void ComparisonWindow::Show(const std::vector<TariffResult>& results,
     grComparison->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     grComparison->setSortingEnabled(true);
     show();
+    // Every column and row in view: the table asks for its contents' size, which the style
+    // settles once the window shows.
+    adjustSize();
     raise();
     activateWindow();
 }

@@ -35,7 +35,7 @@ constexpr int kTableRowHeight = 17;
 int BarsPerViewOf(SummaryGrouping grouping) {
     switch (grouping) {
         case SummaryGrouping::Month:
-            return 8;
+            return 6;
         case SummaryGrouping::Weekday:
             return 7;
         case SummaryGrouping::Hour:
@@ -117,15 +117,15 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
         }
     });
 
-    chCosts = Place<QChartView>(this, "chCosts", {4, 28, 433, 134}, chart_);
+    chCosts = Place<QChartView>(this, "chCosts", {4, 27, 433, 140}, chart_);
     chCosts->setRenderHint(QPainter::Antialiasing);
     chCosts->setFocusPolicy(Qt::ClickFocus);
 
-    sbCosts = Place<QScrollBar>(this, "sbCosts", {4, 162, 433, 16}, Qt::Horizontal);
+    sbCosts = Place<QScrollBar>(this, "sbCosts", {4, 167, 433, 16}, Qt::Horizontal);
     sbCosts->setToolTip(tr("More bars"));
     connect(sbCosts, &QScrollBar::valueChanged, this, &SummaryPage::ShowBars);
 
-    grSummary = Place<QTableWidget>(this, "grSummary", {4, 182, 433, 87});
+    grSummary = Place<QTableWidget>(this, "grSummary", {4, 186, 433, 83});
     grSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
     grSummary->verticalHeader()->hide();
