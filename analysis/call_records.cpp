@@ -9,8 +9,8 @@ RecordDate TReadLog::RecordDateOf(const DateField& date) const {
     return {View(date), valid ? std::optional<DateValue>(LogDate) : std::nullopt, LogDate};
 }
 
-void TReadLog::HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when,
-                                  std::int32_t hour, std::int32_t minute, double dialPrice) {
+void TReadLog::HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when, std::int32_t hour,
+                                  std::int32_t minute, double dialPrice) {
     dlgQuorvel_.AddCountedLine({kind, when, hour, minute, dialPrice});
 }
 

@@ -112,8 +112,7 @@ BillingMonth CallSummary::MonthOf(std::int64_t key) const {
         return {{year, month, monthStartDay_}, {nextYear, nextMonth, monthStartDay_ - 1}};
     }
     // The day before the first of the next month; a December ends on the 31st.
-    const int lastDay =
-        month == 12 ? 31 : DecodeDate(EncodeDate(year, nextMonth, 1) - 1).day;
+    const int lastDay = month == 12 ? 31 : DecodeDate(EncodeDate(year, nextMonth, 1) - 1).day;
     return {{year, month, 1}, {year, month, lastDay}};
 }
 

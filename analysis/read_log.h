@@ -147,8 +147,7 @@ private:
     };
     MinuteCounts CurrentMinuteCounts() const { return {ExpMinutes, CheapMinutes, FreeMinutes}; }
     // `before` are the minute counters before the call was priced.
-    void HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price,
-                           bool Is173);
+    void HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price, bool Is173);
     // The call line's amount: the minute price and the call's start price, stored.
     Real48 LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const;
     bool OpenTempFileForScan();

@@ -128,8 +128,8 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                     ++Totals.Dials;
                     ++Totals.DayCalls[DayOfWeek(LogDate)];
                     dialPending = true;
-                    HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate),
-                                       scratchHour, scratchMinute, settings.DialPrice);
+                    HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate), scratchHour,
+                                       scratchMinute, settings.DialPrice);
                 }
                 break;
             case LineClass::Connect:

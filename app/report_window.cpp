@@ -40,7 +40,7 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
         out_ << line << '\n';
-    } else {
+    } else if (linesMode_ == ReportLines::Keep) {
         keptLines_ += line;
         keptLines_ += '\n';
     }
@@ -48,10 +48,9 @@ void ReportWindow::AppendLine(std::string_view line) {
 
 void ReportWindow::ClearLines() { keptLines_.clear(); }
 
-void ReportWindow::PrintKeptLines() {
-    out_ << keptLines_;
-    keptLines_.clear();
-}
+void ReportWindow::PrintKeptLines() { out_ << TakeKeptLines(); }
+
+std::string ReportWindow::TakeKeptLines() { return std::exchange(keptLines_, {}); }
 
 void ReportWindow::SetTotalText(TotalField field, std::string_view text) {
     totals_[static_cast<int>(field)] = text;
@@ -59,6 +58,18 @@ void ReportWindow::SetTotalText(TotalField field, std::string_view text) {
 
 const std::string& ReportWindow::TotalText(TotalField field) const {
     return totals_[static_cast<int>(field)];
+}
+
+void ReportWindow::AddCountedLine(const CountedLine& line) {
+    if (recordSink_ != nullptr) {
+        recordSink_->AddCountedLine(line);
+    }
+}
+
+void ReportWindow::AddPricedCall(const PricedCall& call) {
+    if (recordSink_ != nullptr) {
+        recordSink_->AddPricedCall(call);
+    }
 }
 
 void ReportWindow::ShowError(std::string_view text, int) { ShowMessage(text); }
@@ -69,7 +80,7 @@ void ReportWindow::ReportFailure(std::string_view message) {
 
 void ReportWindow::ShowMessage(std::string_view text) {
     err_ << "Error: " << text << '\n';
-    showedMessage_ = true;
+    messages_.emplace_back(text);
 }
 
 }  // namespace quorvel

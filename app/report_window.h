@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/services/window_services.h"
 
@@ -36,6 +37,8 @@ enum class ReportLines {
     Stream,
     // The lines are kept until PrintKeptLines, because a later clear may still drop them.
     Keep,
+    // The lines are not shown: the report is made of the records instead.
+    Discard,
 };
 
 // The window services of the report command: prints the information window on `out` as
@@ -53,6 +56,10 @@ public:
     void ClearLines() override;
     // Writes the lines kept so far, each followed by a line feed, and forgets them.
     void PrintKeptLines();
+    // The lines kept so far, each followed by a line feed; they are forgotten.
+    std::string TakeKeptLines();
+    // How the lines appended from now on reach the report.
+    void SetLines(ReportLines lines) { linesMode_ = lines; }
 
     bool IsExtInfoChecked() const override { return extInfoChecked_; }
     void SetExtInfoChecked(bool checked) { extInfoChecked_ = checked; }
@@ -61,6 +68,11 @@ public:
 
     void SetTotalText(TotalField field, std::string_view text) override;
     const std::string& TotalText(TotalField field) const;
+
+    // Hands the analysis's records on to `sink` (none: they are dropped).
+    void SetRecordSink(CallRecordSink* sink) { recordSink_ = sink; }
+    void AddCountedLine(const CountedLine& line) override;
+    void AddPricedCall(const PricedCall& call) override;
 
     CompactDateList& FromList() override { return from_; }
     CompactDateList& ToList() override { return to_; }
@@ -72,7 +84,9 @@ public:
 
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
-    bool ShowedMessage() const { return showedMessage_; }
+    bool ShowedMessage() const { return !messages_.empty(); }
+    // Every message box's text, in the order shown.
+    const std::vector<std::string>& Messages() const { return messages_; }
 
 private:
     void ShowMessage(std::string_view text);
@@ -87,7 +101,8 @@ private:
     std::string totals_[3];
     CompactDateList from_;
     CompactDateList to_;
-    bool showedMessage_ = false;
+    CallRecordSink* recordSink_ = nullptr;
+    std::vector<std::string> messages_;
 };
 
 }  // namespace quorvel

@@ -44,10 +44,10 @@ struct PricedCall {
     std::int64_t NormalMinutes = 0;
     std::int64_t CheapMinutes = 0;
     std::int64_t FreeMinutes = 0;
-    bool Used173 = false;     // dialled through the *173* scheme
-    double DialPrice = 0.0;   // the start price on the call line
-    Real48 MinutesPrice;      // what the call added to MinutesTotal
-    Real48 LinePrice;         // the call line's amount: minutes price and start price
+    bool Used173 = false;    // dialled through the *173* scheme
+    double DialPrice = 0.0;  // the start price on the call line
+    Real48 MinutesPrice;     // what the call added to MinutesTotal
+    Real48 LinePrice;        // the call line's amount: minutes price and start price
     // What the hang-up added to DialTotal: the start price of a *173* call, otherwise 0 (the
     // dial line's own price comes with its CountedLine).
     double DialTotalAddend = 0.0;
