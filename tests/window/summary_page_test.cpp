@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <sstream>
 
@@ -267,6 +268,7 @@ private slots:
         f.WithSettings("whole-prices.ini");
         f.Show();
         const std::string log = ReadFileBytes(f.LogPath());
+        std::filesystem::create_directory(f.directory.Path() / "tariffs");
         const std::filesystem::path cheap =
             quorvel::testing::CopyFixture("cheap-minutes.ini", f.directory.Path() / "tariffs");
         const std::filesystem::path bad =
@@ -351,6 +353,9 @@ private slots:
         const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
         QVERIFY(help != nullptr);
         QCOMPARE(help->ShownContext(), quorvel::kHelpSummary);
+        const auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");
+        QCOMPARE(browser->source().fragment(), QString("context-60"));
+        QVERIFY(!browser->toPlainText().isEmpty());
         QCOMPARE(quorvel::HelpContextOf(f.Control("grSummary")), quorvel::kHelpSummary);
     }
 };
