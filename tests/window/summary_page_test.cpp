@@ -346,10 +346,10 @@ private slots:
         WindowFixture f;
         f.WithLog();
         f.Show();
+        f.Control("bitRecalc")->setFocus(Qt::MouseFocusReason);
         f.Window().ShowPage(quorvel::kSummaryPage);
-        QWidget* focused = f.Control("cbGrouping");
-        focused->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(focused, Qt::Key_F1);
+        QCOMPARE(f.Window().focusWidget(), f.Control("cbGrouping"));
+        QTest::keyClick(&f.Window(), Qt::Key_F1);
         const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
         QVERIFY(help != nullptr);
         QCOMPARE(help->ShownContext(), quorvel::kHelpSummary);

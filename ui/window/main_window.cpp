@@ -114,6 +114,12 @@ void TdlgQuorvel::BuildControls() {
     TabbedNotebook->addTab(info_, tr("Info"));
     TabbedNotebook->addTab(summary_, tr("Summary"));
     TabbedNotebook->setCurrentIndex(kOutputPage);
+    // The focus comes along to the Summary page, so that F1 finds its topic.
+    connect(TabbedNotebook, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == kSummaryPage && !summary_->isAncestorOf(focusWidget())) {
+            summary_->cbGrouping->setFocus(Qt::OtherFocusReason);
+        }
+    });
     TabbedNotebook->setFocusPolicy(Qt::NoFocus);
     TabbedNotebook->tabBar()->setFocusPolicy(Qt::NoFocus);
     SetHelpContext(TabbedNotebook, kHelpMainWindow);
