@@ -1,6 +1,9 @@
 #include "analysis/call_summary.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "analysis/clamped.h"
 
 namespace quorvel {
 
@@ -19,9 +22,9 @@ void AddCounted(SummaryRow& row, const CountedLine& line) {
 }
 
 void AddCall(SummaryRow& row, const PricedCall& call) {
-    row.NormalMinutes += call.NormalMinutes;
-    row.CheapMinutes += call.CheapMinutes;
-    row.FreeMinutes += call.FreeMinutes;
+    AddClamped(row.NormalMinutes, call.NormalMinutes);
+    AddClamped(row.CheapMinutes, call.CheapMinutes);
+    AddClamped(row.FreeMinutes, call.FreeMinutes);
     row.DialPrice += call.DialTotalAddend;
     row.MinutesPrice += call.MinutesPrice.Value();
 }
@@ -52,6 +55,8 @@ std::int64_t CallSummary::KeyOf(DateValue date, std::int32_t hour) const {
             return DayOfWeek(date);
         case SummaryGrouping::Hour:
             return hour;
+        case SummaryGrouping::Day:
+            return static_cast<std::int64_t>(std::floor(date));
     }
     return 0;
 }
@@ -73,33 +78,36 @@ SummaryRow& CallSummary::RowFor(DateValue date, std::int32_t hour) {
     return *rows_.insert(place, row);
 }
 
-std::vector<SummaryRow> CallSummary::Rows() const {
-    std::vector<std::int64_t> fixedKeys;
+void CallSummary::ForEachRow(const std::function<void(const SummaryRow&)>& take) const {
+    std::int64_t firstFixed = 0;
+    std::int64_t fixedCount = 0;
     if (grouping_ == SummaryGrouping::Weekday) {
-        for (std::int64_t day = 1; day <= kWeekdays; ++day) {
-            fixedKeys.push_back(day);
-        }
+        firstFixed = 1;
+        fixedCount = kWeekdays;
     } else if (grouping_ == SummaryGrouping::Hour) {
-        for (std::int64_t hour = 0; hour < kHoursPerDay; ++hour) {
-            fixedKeys.push_back(hour);
-        }
+        fixedCount = kHoursPerDay;
     }
-    std::vector<SummaryRow> rows;
-    rows.reserve(rows_.size() + fixedKeys.size());
     std::size_t next = 0;
-    for (std::int64_t key : fixedKeys) {
+    for (std::int64_t key = firstFixed; key < firstFixed + fixedCount; ++key) {
         for (; next < rows_.size() && rows_[next].Key < key; ++next) {
-            rows.push_back(rows_[next]);
+            take(rows_[next]);
         }
         if (next < rows_.size() && rows_[next].Key == key) {
-            rows.push_back(rows_[next++]);
+            take(rows_[next++]);
         } else {
             SummaryRow empty;
             empty.Key = key;
-            rows.push_back(empty);
+            take(empty);
         }
     }
-    rows.insert(rows.end(), rows_.begin() + static_cast<std::ptrdiff_t>(next), rows_.end());
+    for (; next < rows_.size(); ++next) {
+        take(rows_[next]);
+    }
+}
+
+std::vector<SummaryRow> CallSummary::Rows() const {
+    std::vector<SummaryRow> rows;
+    ForEachRow([&rows](const SummaryRow& row) { rows.push_back(row); });
     return rows;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/date.h"
@@ -9,19 +11,21 @@
 
 namespace quorvel {
 
-enum class SummaryGrouping { Month, Weekday, Hour };
+enum class SummaryGrouping { Month, Weekday, Hour, Day };
 
 // The figures of one group of calls. The money is summed as the totals sum it, in the order
 // the records came, so the totals row of a summary equals the analysis run's totals.
 struct SummaryRow {
     // Month: the billing month as year * 12 + month - 1 of the day it starts on;
-    // weekday: 1 = Sunday to 7 = Saturday; hour: the hour of the day as the log gives it.
+    // weekday: 1 = Sunday to 7 = Saturday; hour: the hour of the day as the log gives it;
+    // day: the date value of the day.
     std::int64_t Key = 0;
-    std::uint64_t Dials = 0;
-    std::uint64_t Connects = 0;
-    std::int64_t NormalMinutes = 0;
-    std::int64_t CheapMinutes = 0;
-    std::int64_t FreeMinutes = 0;
+    // 32 bits as in the totals; the minutes of a row never exceed the run's clamped counters.
+    std::uint32_t Dials = 0;
+    std::uint32_t Connects = 0;
+    std::int32_t NormalMinutes = 0;
+    std::int32_t CheapMinutes = 0;
+    std::int32_t FreeMinutes = 0;
     Real48 DialPrice;
     Real48 MinutesPrice;
 
@@ -49,8 +53,10 @@ public:
     SummaryGrouping Grouping() const { return grouping_; }
     int MonthStartDay() const { return monthStartDay_; }
 
-    // Months in date order (only those with a record); all seven weekdays, Sunday first; the
-    // hours 0 to 23 and any other hour a log gave, in order.
+    // Months and days in date order (only those with a record); all seven weekdays, Sunday
+    // first; the hours 0 to 23 and any other hour a log gave, in order. ForEachRow hands them out
+    // without a copy: a log may span ten thousand years of months.
+    void ForEachRow(const std::function<void(const SummaryRow&)>& take) const;
     std::vector<SummaryRow> Rows() const;
     const SummaryRow& TotalsRow() const { return totals_; }
 
@@ -63,7 +69,7 @@ private:
 
     SummaryGrouping grouping_;
     int monthStartDay_;
-    std::vector<SummaryRow> rows_;  // by key
+    std::deque<SummaryRow> rows_;  // by key; grows without copying itself
     SummaryRow totals_;
 };
 

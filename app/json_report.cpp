@@ -94,16 +94,10 @@ void JsonReportWriter::StartCalls() {
     started_ = true;
 }
 
-void JsonReportWriter::AddCountedLine(const CountedLine& line) {
-    if (line.LineKind != CountedLine::Kind::Dial) {
-        return;
-    }
-    DayDials& day = dialsPerDay_[static_cast<long>(std::floor(line.When.CountedOn))];
-    ++day.dials;
-    day.price += line.DialPrice;
-}
+void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCountedLine(line); }
 
 void JsonReportWriter::AddPricedCall(const PricedCall& call) {
+    days_.AddPricedCall(call);
     StartCalls();
     const Json record = {{"date", Nullable(IsoDateOf(call.When))},
                          {"date_text", call.When.DateText},
@@ -128,13 +122,16 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     Member(out_, "range",
            {{"from", analysed ? Json(ending.from) : Json(nullptr)},
             {"to", analysed ? Json(ending.to) : Json(nullptr)}});
-    Json days = Json::array();
-    for (const auto& [day, dials] : dialsPerDay_) {
-        days.push_back({{"date", IsoDate(DecodeDate(static_cast<DateValue>(day)))},
-                        {"dials", dials.dials},
-                        {"dial_price", Money(dials.price.Value(), regional_)}});
-    }
-    Member(out_, "dials_per_day", days);
+    out_ << ",\n\"dials_per_day\":[";
+    bool firstDay = true;
+    days_.ForEachRow([&](const SummaryRow& day) {
+        out_ << (firstDay ? "\n" : ",\n")
+             << Dump({{"date", SummaryRowLabel(days_, day)},
+                      {"dials", day.Dials},
+                      {"dial_price", Money(day.DialPrice.Value(), regional_)}});
+        firstDay = false;
+    });
+    out_ << (firstDay ? "]" : "\n]");
     Json totals = nullptr;
     if (ending.readLog != nullptr) {
         totals = TotalsJson(ending.readLog->Totals, regional_);
@@ -154,24 +151,27 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
 
 void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
                       const RegionalSettings& regional, const std::vector<std::string>& messages) {
-    Json rows = Json::array();
-    for (const SummaryRow& row : summary.Rows()) {
-        Json entry = {
-            {std::string(SummaryGroupingName(summary.Grouping())), SummaryRowLabel(summary, row)}};
+    const std::string_view grouping = SummaryGroupingName(summary.Grouping());
+    out << "{" << Dump(Json("summary")) << ':' << Dump(Json(grouping));
+    Member(out, "month_start", summary.MonthStartDay());
+    out << ",\n\"rows\":[";
+    bool first = true;
+    // One row at a time: a summary by month or day may have very many.
+    summary.ForEachRow([&](const SummaryRow& row) {
+        Json entry = {{std::string(grouping), SummaryRowLabel(summary, row)}};
         if (summary.Grouping() == SummaryGrouping::Month) {
             const BillingMonth month = summary.MonthOf(row.Key);
             entry["from"] = IsoDate(month.first);
             entry["to"] = IsoDate(month.last);
         }
         entry.update(SummaryRowJson(row, regional));
-        rows.push_back(std::move(entry));
-    }
-    const Json document = {{"summary", SummaryGroupingName(summary.Grouping())},
-                           {"month_start", summary.MonthStartDay()},
-                           {"rows", rows},
-                           {"totals", SummaryRowJson(summary.TotalsRow(), regional)},
-                           {"messages", messages}};
-    out << Dump(document, 2) << '\n';
+        out << (first ? "\n" : ",\n") << Dump(entry);
+        first = false;
+    });
+    out << (first ? "]" : "\n]");
+    Member(out, "totals", SummaryRowJson(summary.TotalsRow(), regional));
+    Member(out, "messages", messages);
+    out << "\n}\n";
 }
 
 void WriteComparisonJson(std::ostream& out, const std::vector<TariffResult>& results,

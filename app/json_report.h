@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,9 +28,10 @@ struct JsonReportEnding {
 
 // The JSON document of a report, written while the analysis runs: each call goes out as it
 // comes, so the document holds no call in memory; only the dials per day are kept until the
-// end. Keys: "tariff", "calls", "range", "dials_per_day", "totals", "statistics" (with the
-// statistics report) and "messages". Money is {"value": the stored value, "text": the window's
-// text}.
+// end. Keys: "tariff", "calls", "range", "dials_per_day" (the dials of each day and what they
+// and the *173* calls connected that day added to the dial total), "totals", "statistics"
+// (with the statistics report) and "messages". Money is {"value": the stored value, "text":
+// the window's text}. Arrays hold one element a line.
 class JsonReportWriter : public CallRecordSink {
 public:
     JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional);
@@ -44,17 +44,12 @@ public:
 private:
     void StartCalls();
 
-    struct DayDials {
-        std::uint64_t dials = 0;
-        Real48 price;
-    };
-
     std::ostream& out_;
     const Settings& settings_;
     const RegionalSettings& regional_;
     bool started_ = false;
     bool anyCall_ = false;
-    std::map<long, DayDials> dialsPerDay_;  // by the whole day counted on
+    CallSummary days_{SummaryGrouping::Day};
 };
 
 // A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages".

@@ -27,13 +27,14 @@ constexpr int kExitBadArguments = 2;
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
     "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour "
+    "                      [--format text|csv|json] [--summary month|weekday|hour|day "
     "[--month-start DAY]]\n"
     "                      [--compare FILE...]\n";
 
 constexpr std::string_view kOptionHelp =
     "Analyses the modem log as the window does when it opens and prints the information\n"
-    "window and the totals; message boxes go to the error output.\n"
+    "window and the totals, or the calls as CSV or JSON, a summary or a tariff comparison;\n"
+    "message boxes go to the error output.\n"
     "  --settings FILE  read the settings from FILE instead of quorvel.ini\n"
     "  --log FILE       analyse FILE instead of the modem log of the settings\n"
     "  --temp FILE      use FILE as the temporary file\n"
@@ -43,10 +44,13 @@ constexpr std::string_view kOptionHelp =
     "  --statistics     end with the statistics report\n"
     "  --keep-log       do not reduce the modem log\n"
     "  --format FORMAT  text (the default), csv (one row per call) or json (one document)\n"
-    "  --summary BY     one row per month, weekday or hour of the day, then the totals\n"
-    "  --month-start DAY  with --summary month: months start on DAY (1 to 28, default 1)\n"
-    "  --compare FILE...  price the same calls under the tariff of each settings FILE;\n"
-    "                   reads only: the log is not reduced and no settings file is written\n"
+    "  --summary GROUP  one row per month, weekday, hour of the day or day, then the totals\n"
+    "  --month-start DAY\n"
+    "                   with --summary month: months start on DAY (1 to 28, default 1)\n"
+    "  --compare FILE...\n"
+    "                   price the same calls under the tariff of each settings FILE, the\n"
+    "                   one in use first; reads only: the log is not reduced, no settings\n"
+    "                   file is written, and the temporary file is a private scratch file\n"
     "  --help           show this help\n"
     "Examples:\n"
     "  quorvel-report --from 03-01-1998 --to 03-31-1998 --keep-log\n"
@@ -86,13 +90,13 @@ OutputFormat FormatNamed(const std::string& name) {
 }
 
 SummaryGrouping GroupingNamed(const std::string& name) {
-    for (SummaryGrouping grouping :
-         {SummaryGrouping::Month, SummaryGrouping::Weekday, SummaryGrouping::Hour}) {
+    for (SummaryGrouping grouping : {SummaryGrouping::Month, SummaryGrouping::Weekday,
+                                     SummaryGrouping::Hour, SummaryGrouping::Day}) {
         if (name == SummaryGroupingName(grouping)) {
             return grouping;
         }
     }
-    throw ArgumentError("unknown summary " + name + " (month, weekday or hour)");
+    throw ArgumentError("unknown summary " + name + " (month, weekday, hour or day)");
 }
 
 int MonthStartDay(const std::string& text) {

@@ -38,7 +38,8 @@ public:
     std::vector<std::string> callDates;
     std::vector<CallSummary> summaries = {
         CallSummary(SummaryGrouping::Month), CallSummary(SummaryGrouping::Month, 15),
-        CallSummary(SummaryGrouping::Weekday), CallSummary(SummaryGrouping::Hour)};
+        CallSummary(SummaryGrouping::Weekday), CallSummary(SummaryGrouping::Hour),
+        CallSummary(SummaryGrouping::Day)};
 };
 
 struct RecordedRun {

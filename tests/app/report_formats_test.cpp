@@ -210,7 +210,6 @@ TEST_F(ReportFormatsTest, JsonHoldsTheCallsDialsAndTotalsTheWindowShows) {
         const Json& calls = document.at("calls");
         ASSERT_EQ(calls.size(), window.callLines.size());
         double minutes = 0;
-        double dials = 0;
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const Json& call = calls[i];
             EXPECT_EQ(call.at("date_text").get<std::string>() + " : " +
@@ -219,9 +218,10 @@ TEST_F(ReportFormatsTest, JsonHoldsTheCallsDialsAndTotalsTheWindowShows) {
                           call.at("price").at("text").get<std::string>(),
                       window.callLines[i]);
             minutes += call.at("minutes_price").at("value").get<double>();
-            dials += call.at("dial_price_in_dial_total").at("value").get<double>();
         }
+        // A day's dial price holds what its dials and the *173* calls connected that day added.
         std::uint64_t dialCount = 0;
+        double dials = 0;
         for (const Json& day : document.at("dials_per_day")) {
             dialCount += day.at("dials").get<std::uint64_t>();
             dials += day.at("dial_price").at("value").get<double>();
@@ -277,8 +277,8 @@ TEST_F(ReportFormatsTest, SummaryRowsAddUpToTheTotalsTheWindowShows) {
     for (const Case& c : Cases()) {
         Use(c);
         const WindowView window = ViewOf(Run(On(c.settings, {})).out);
-        for (const Args& grouping :
-             {Args{"month"}, Args{"month", "--month-start", "15"}, Args{"weekday"}, Args{"hour"}}) {
+        for (const Args& grouping : {Args{"month"}, Args{"month", "--month-start", "15"},
+                                     Args{"weekday"}, Args{"hour"}, Args{"day"}}) {
             SCOPED_TRACE(c.name + ", " + grouping.back());
             Args options = {"--summary"};
             options.insert(options.end(), grouping.begin(), grouping.end());
@@ -417,7 +417,7 @@ TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
 TEST_F(ReportFormatsTest, OptionsThatCannotWorkTogetherAreRefused) {
     const std::pair<Args, std::string> cases[] = {
         {{"--format", "xml"}, "unknown format xml (text, csv or json)"},
-        {{"--summary", "year"}, "unknown summary year (month, weekday or hour)"},
+        {{"--summary", "year"}, "unknown summary year (month, weekday, hour or day)"},
         {{"--summary", "month", "--month-start", "29"},
          "--month-start needs a day from 1 to 28, not 29"},
         {{"--summary", "month", "--month-start", "1x"},

@@ -16,31 +16,53 @@ namespace {
 constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 
-std::string_view LabelHeading(SummaryGrouping grouping) {
+struct GroupingNames {
+    std::string_view option;   // as the command line names it
+    std::string_view heading;  // of the label column
+};
+
+GroupingNames NamesOf(SummaryGrouping grouping) {
     switch (grouping) {
         case SummaryGrouping::Month:
-            return "Month";
+            return {"month", "Month"};
         case SummaryGrouping::Weekday:
-            return "Weekday";
+            return {"weekday", "Weekday"};
         case SummaryGrouping::Hour:
-            return "Hour";
+            return {"hour", "Hour"};
+        case SummaryGrouping::Day:
+            return {"day", "Day"};
     }
-    return "";
+    return {};
+}
+
+std::vector<std::string> SummaryHeading(const CallSummary& summary) {
+    return {std::string(NamesOf(summary.Grouping()).heading),
+            "Dials",
+            "Connects",
+            "Normal",
+            "Cheap",
+            "Free",
+            "Dial price",
+            "Minutes price",
+            "Total"};
+}
+
+std::vector<std::string> SummaryCells(std::string label, const SummaryRow& row,
+                                      const RegionalSettings& regional) {
+    return {std::move(label),
+            std::to_string(row.Dials),
+            std::to_string(row.Connects),
+            HoursMinutesText(row.NormalMinutes),
+            HoursMinutesText(row.CheapMinutes),
+            HoursMinutesText(row.FreeMinutes),
+            FormatCurrency(row.DialPrice.Value(), regional),
+            FormatCurrency(row.MinutesPrice.Value(), regional),
+            FormatCurrency(row.Total(), regional)};
 }
 
 }  // namespace
 
-std::string_view SummaryGroupingName(SummaryGrouping grouping) {
-    switch (grouping) {
-        case SummaryGrouping::Month:
-            return "month";
-        case SummaryGrouping::Weekday:
-            return "weekday";
-        case SummaryGrouping::Hour:
-            return "hour";
-    }
-    return "";
-}
+std::string_view SummaryGroupingName(SummaryGrouping grouping) { return NamesOf(grouping).option; }
 
 std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
     switch (summary.Grouping()) {
@@ -58,36 +80,39 @@ std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
             AppendTwoDigits(text, static_cast<std::int32_t>(row.Key));
             return text;
         }
+        case SummaryGrouping::Day:
+            return IsoDate(DecodeDate(static_cast<DateValue>(row.Key)));
     }
     return "";
 }
 
 std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
                                                        const RegionalSettings& regional) {
-    std::vector<std::vector<std::string>> table = {{std::string(LabelHeading(summary.Grouping())),
-                                                    "Dials", "Connects", "Normal", "Cheap", "Free",
-                                                    "Dial price", "Minutes price", "Total"}};
-    const auto cells = [&](std::string label, const SummaryRow& row) {
-        return std::vector<std::string>{std::move(label),
-                                        std::to_string(row.Dials),
-                                        std::to_string(row.Connects),
-                                        HoursMinutesText(row.NormalMinutes),
-                                        HoursMinutesText(row.CheapMinutes),
-                                        HoursMinutesText(row.FreeMinutes),
-                                        FormatCurrency(row.DialPrice.Value(), regional),
-                                        FormatCurrency(row.MinutesPrice.Value(), regional),
-                                        FormatCurrency(row.Total(), regional)};
-    };
-    for (const SummaryRow& row : summary.Rows()) {
-        table.push_back(cells(SummaryRowLabel(summary, row), row));
-    }
-    table.push_back(cells("Total", summary.TotalsRow()));
+    std::vector<std::vector<std::string>> table = {SummaryHeading(summary)};
+    summary.ForEachRow([&](const SummaryRow& row) {
+        table.push_back(SummaryCells(SummaryRowLabel(summary, row), row, regional));
+    });
+    table.push_back(SummaryCells("Total", summary.TotalsRow(), regional));
     return table;
 }
 
 void WriteSummaryText(std::ostream& out, const CallSummary& summary,
                       const RegionalSettings& regional) {
-    WriteAlignedTable(out, SummaryTableRows(summary, regional));
+    const std::vector<std::string> heading = SummaryHeading(summary);
+    const auto cells = [&](std::string label, const SummaryRow& row) {
+        return SummaryCells(std::move(label), row, regional);
+    };
+    const std::vector<std::string> totals = cells("Total", summary.TotalsRow());
+    AlignedTable table(heading.size());
+    table.Measure(heading);
+    summary.ForEachRow(
+        [&](const SummaryRow& row) { table.Measure(cells(SummaryRowLabel(summary, row), row)); });
+    table.Measure(totals);
+    table.Write(out, heading);
+    summary.ForEachRow([&](const SummaryRow& row) {
+        table.Write(out, cells(SummaryRowLabel(summary, row), row));
+    });
+    table.Write(out, totals);
 }
 
 void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
@@ -111,7 +136,7 @@ void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
                        StoredValueText(row.Total())});
         csv.Row(fields);
     };
-    for (const SummaryRow& row : summary.Rows()) {
+    summary.ForEachRow([&](const SummaryRow& row) {
         std::vector<std::string> fields = {
             months ? IsoDate(summary.MonthOf(row.Key).first).substr(0, 7)
                    : SummaryRowLabel(summary, row)};
@@ -120,7 +145,7 @@ void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
             fields.insert(fields.end(), {IsoDate(month.first), IsoDate(month.last)});
         }
         write(std::move(fields), row);
-    }
+    });
     std::vector<std::string> totals = {"total"};
     if (months) {
         totals.insert(totals.end(), {"", ""});

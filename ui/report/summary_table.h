@@ -10,11 +10,11 @@
 
 namespace quorvel {
 
-// "month", "weekday" or "hour", as the command line names the groupings.
+// "month", "weekday", "hour" or "day", as the command line names the groupings.
 std::string_view SummaryGroupingName(SummaryGrouping grouping);
 
 // The group a row stands for: "1998-03" (or "1998-03-15 to 1998-04-14" for months that do not
-// start on the 1st), "Sunday", "07".
+// start on the 1st), "Sunday", "07", "1998-03-15".
 std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row);
 
 // The cells of the text table: a heading row, the rows, and a "Total" row, with the window's

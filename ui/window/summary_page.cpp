@@ -40,12 +40,14 @@ int BarsPerViewOf(SummaryGrouping grouping) {
             return 7;
         case SummaryGrouping::Hour:
             return 12;
+        case SummaryGrouping::Day:
+            return 8;
     }
     return 8;
 }
 
 // The text under a bar: the month the billing month starts in, the weekday's first three
-// letters, the hour.
+// letters, the hour, the day without its year.
 QString BarLabel(SummaryGrouping grouping, const std::string& rowLabel) {
     const QString label = ToQString(rowLabel);
     switch (grouping) {
@@ -55,6 +57,8 @@ QString BarLabel(SummaryGrouping grouping, const std::string& rowLabel) {
             return label.left(3);
         case SummaryGrouping::Hour:
             return label;
+        case SummaryGrouping::Day:
+            return label.mid(5);
     }
     return label;
 }
