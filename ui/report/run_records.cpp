@@ -3,7 +3,6 @@
 namespace quorvel {
 namespace {
 
-// The record as kept: the date text lives beside it, so the view it came with is dropped.
 template <class Record>
 Record Detached(Record record) {
     record.When.DateText = {};
@@ -11,27 +10,49 @@ Record Detached(Record record) {
 }
 
 template <class Record>
-Record Attached(Record record, const std::string& dateText) {
+Record Attached(Record record, std::string_view dateText) {
     record.When.DateText = dateText;
     return record;
 }
 
 }  // namespace
 
+void RunRecords::Clear() {
+    lines_.clear();
+    calls_.clear();
+    isCall_.clear();
+    texts_.clear();
+    textSizes_.clear();
+}
+
+void RunRecords::KeepText(std::string_view text) {
+    texts_.append(text);
+    textSizes_.push_back(static_cast<std::uint32_t>(text.size()));
+}
+
 void RunRecords::AddCountedLine(const CountedLine& line) {
-    records_.push_back({std::string(line.When.DateText), Detached(line)});
+    lines_.push_back(Detached(line));
+    isCall_.push_back(false);
+    KeepText(line.When.DateText);
 }
 
 void RunRecords::AddPricedCall(const PricedCall& call) {
-    records_.push_back({std::string(call.When.DateText), Detached(call)});
+    calls_.push_back(Detached(call));
+    isCall_.push_back(true);
+    KeepText(call.When.DateText);
 }
 
 void RunRecords::Replay(CallRecordSink& sink) const {
-    for (const Record& kept : records_) {
-        if (const auto* line = std::get_if<CountedLine>(&kept.record)) {
-            sink.AddCountedLine(Attached(*line, kept.dateText));
+    std::size_t line = 0;
+    std::size_t call = 0;
+    std::size_t text = 0;
+    for (std::size_t i = 0; i < isCall_.size(); ++i) {
+        const std::string_view dateText(texts_.data() + text, textSizes_[i]);
+        text += textSizes_[i];
+        if (isCall_[i]) {
+            sink.AddPricedCall(Attached(calls_[call++], dateText));
         } else {
-            sink.AddPricedCall(Attached(std::get<PricedCall>(kept.record), kept.dateText));
+            sink.AddCountedLine(Attached(lines_[line++], dateText));
         }
     }
 }
