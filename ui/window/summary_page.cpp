@@ -77,13 +77,13 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     : QWidget(parent), records_(records), regional_(regional) {
     SetHelpContext(this, kHelpSummary);
 
-    Label29 = Place<QLabel>(this, "Label29", {4, 7, 50, 13}, tr("Group by:"));
+    Label29 = Place<QLabel>(this, "Label29", {4, 7, 50, 13}, tr("&Group by:"));
     cbGrouping = Place<QComboBox>(this, "cbGrouping", {56, 3, 89, 21});
     cbGrouping->addItems({tr("Month"), tr("Weekday"), tr("Hour")});
     cbGrouping->setToolTip(tr("Sum the calls by month, weekday or hour of the day"));
     Label29->setBuddy(cbGrouping);
 
-    Label30 = Place<QLabel>(this, "Label30", {154, 7, 110, 13}, tr("Month starts on day:"));
+    Label30 = Place<QLabel>(this, "Label30", {154, 7, 110, 13}, tr("Month &starts on day:"));
     seMonthStart = Place<QSpinBox>(this, "seMonthStart", {266, 3, 45, 21});
     seMonthStart->setRange(kFirstMonthStart, kLastMonthStart);
     seMonthStart->setToolTip(tr("The day of the month on which your bill's month begins"));
