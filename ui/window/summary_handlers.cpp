@@ -12,6 +12,21 @@
 #include "ui/window/text_conversion.h"
 
 namespace quorvel {
+namespace {
+
+// The hourglass for as long as it lives, also when a failure ends the handler.
+class Hourglass {
+public:
+    explicit Hourglass(WindowServices& window) : window_(window) { window_.SetHourglass(true); }
+    ~Hourglass() { window_.SetHourglass(false); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    WindowServices& window_;
+};
+
+}  // namespace
 
 void TdlgQuorvel::seMonthStartChange() {
     summary_->Refresh();
@@ -39,13 +54,12 @@ void TdlgQuorvel::bCompareClick() {
     results.push_back({location_.file.filename().string(), ReadLog->Totals, {}});
     {
         const PrivateDirectory scratch;
-        SetHourglass(true);
+        const Hourglass busy(*this);
         for (const QString& file : choice->files) {
             results.push_back(PriceTariffOf(std::filesystem::path(ToBytes(file)), settings_,
                                             lastFrom_, lastTo_, scratch.Path() / "tempfile.txt",
                                             regional_));
         }
-        SetHourglass(false);
     }
     if (comparison_ == nullptr) {
         comparison_ = new ComparisonWindow(this);
