@@ -1,4 +1,6 @@
+#include "analysis/internal/parse_date_and_time.h"
 #include "analysis/read_log.h"
+#include "analysis/read_progress.h"
 
 namespace quorvel {
 
@@ -14,8 +16,10 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         bool anyEntry = false;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
+        ReadProgress progress(dlgQuorvel_, LogFile);
         // ParseLine reads no further than the time fields.
         while (LogFile.NextLine(line, kTimeFieldsEnd)) {
+            progress.Check();
             ParseDateAndTime(line, hour, minute);
             if (!anyEntry || !HasDateText(line, lastEntry)) {
                 lastEntry = DateFieldOf(line);

@@ -1,8 +1,10 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
+#include "analysis/read_progress.h"
 #include "analysis/token_search.h"
 
 namespace quorvel {
@@ -107,8 +109,10 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     bool connected = false;
     bool used173 = false;
     CallTimes = TCallTimes{};
+    ReadProgress progress(dlgQuorvel_, LogFile);
 
     while (LogFile.NextLine(line, kScanLineLength)) {
+        progress.Check();
         ParseDateAndTime(line, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(tokens, line);
         if (lineClass == LineClass::Other) {

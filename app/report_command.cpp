@@ -27,7 +27,7 @@ constexpr int kExitBadArguments = 2;
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
     "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour|day "
+    "                      [--format text|csv|json] [--summary month|weekday|hour "
     "[--month-start DAY]]\n"
     "                      [--compare FILE...]\n";
 
@@ -44,7 +44,7 @@ constexpr std::string_view kOptionHelp =
     "  --statistics     end with the statistics report\n"
     "  --keep-log       do not reduce the modem log\n"
     "  --format FORMAT  text (the default), csv (one row per call) or json (one document)\n"
-    "  --summary GROUP  one row per month, weekday, hour of the day or day, then the totals\n"
+    "  --summary GROUP  one row per month, weekday or hour of the day, then the totals\n"
     "  --month-start DAY\n"
     "                   with --summary month: months start on DAY (1 to 28, default 1)\n"
     "  --compare FILE...\n"
@@ -90,13 +90,14 @@ OutputFormat FormatNamed(const std::string& name) {
 }
 
 SummaryGrouping GroupingNamed(const std::string& name) {
-    for (SummaryGrouping grouping : {SummaryGrouping::Month, SummaryGrouping::Weekday,
-                                     SummaryGrouping::Hour, SummaryGrouping::Day}) {
+    // Not by day: a summary must stay small however many years a log spans.
+    for (SummaryGrouping grouping :
+         {SummaryGrouping::Month, SummaryGrouping::Weekday, SummaryGrouping::Hour}) {
         if (name == SummaryGroupingName(grouping)) {
             return grouping;
         }
     }
-    throw ArgumentError("unknown summary " + name + " (month, weekday, hour or day)");
+    throw ArgumentError("unknown summary " + name + " (month, weekday or hour)");
 }
 
 int MonthStartDay(const std::string& text) {
@@ -258,7 +259,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // The call lines and totals as the window shows them, as CSV rows or as a JSON document.
 int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
-                  const RegionalSettings& regional, const Clock& clock) {
+                  const RegionalSettings& regional, const Clock& clock, ReportProgress progress) {
     // Only the statistics report clears the information window after its first line, so
     // without it every line can go out at once and a huge log needs no more memory than a
     // small one.
@@ -267,6 +268,7 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
                                                                    : ReportLines::Stream;
     ReportWindow window(regional, out, err, lines);
     window.SetExtInfoChecked(options.extended);
+    window.ShowProgressOn(progress);
     std::optional<CallCsvWriter> csv;
     std::optional<JsonReportWriter> json;
     if (options.format == OutputFormat::Csv) {
@@ -299,8 +301,9 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
 }
 
 int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& err,
-               const RegionalSettings& regional) {
+               const RegionalSettings& regional, ReportProgress progress) {
     ReportWindow window(regional, out, err, ReportLines::Discard);
+    window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
     window.SetRecordSink(&summary);
     RunReport(window, options);
@@ -321,10 +324,11 @@ int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& er
 // The tariff in use and then each file's, over the same log and range, touching no file of
 // the user's: reduction is off and the token lines go to a private scratch file.
 int RunComparison(const ReportOptions& options, std::ostream& out, std::ostream& err,
-                  const RegionalSettings& regional) {
+                  const RegionalSettings& regional, ReportProgress progress) {
     const PrivateDirectory scratch;
     const std::filesystem::path scratchTempFile = scratch.Path() / "tempfile.txt";
     ReportWindow window(regional, out, err, ReportLines::Discard);
+    window.ShowProgressOn(progress);
     const FirstShowResult firstShow = RunReport(window, options, [&](Settings& settings) {
         settings.ReduceSize = false;
         settings.TempFilePath = scratchTempFile.string();
@@ -373,7 +377,8 @@ int RunComparison(const ReportOptions& options, std::ostream& out, std::ostream&
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const RegionalSettings& regional, const Clock& clock) {
+                     const RegionalSettings& regional, const Clock& clock,
+                     ReportProgress progress) {
     ReportOptions options;
     try {
         options = ParseArguments(args);
@@ -387,16 +392,16 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (!options.compareFiles.empty()) {
         try {
-            return RunComparison(options, out, err, regional);
+            return RunComparison(options, out, err, regional, progress);
         } catch (const Failure& failure) {
             err << "quorvel-report: " << failure.what() << '\n';
             return kExitMessageShown;
         }
     }
     if (options.summary) {
-        return RunSummary(options, out, err, regional);
+        return RunSummary(options, out, err, regional, progress);
     }
-    return RunCallReport(options, out, err, regional, clock);
+    return RunCallReport(options, out, err, regional, clock, progress);
 }
 
 }  // namespace quorvel

@@ -1,8 +1,14 @@
 #include "app/report_window.h"
 
+#include <iomanip>
 #include <utility>
 
 namespace quorvel {
+namespace {
+
+constexpr std::string_view kProgressText = "Reading the modem log: ";
+
+}  // namespace
 
 void CompactDateList::Clear() {
     count_ = 0;
@@ -39,6 +45,9 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
 
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
         out_ << line << '\n';
     } else if (linesMode_ == ReportLines::Keep) {
         keptLines_ += line;
@@ -68,6 +77,10 @@ void ReportWindow::AddCountedLine(const CountedLine& line) {
 
 void ReportWindow::AddPricedCall(const PricedCall& call) {
     if (recordSink_ != nullptr) {
+        // A sink may write the call out at once, as the lines are.
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
         recordSink_->AddPricedCall(call);
     }
 }
@@ -78,7 +91,33 @@ void ReportWindow::ReportFailure(std::string_view message) {
     ShowMessage(DefaultErrorReportText(message));
 }
 
+void ReportWindow::SetHourglass(bool on) {
+    if (!on && progressShown_) {
+        ClearProgress();
+    }
+}
+
+void ReportWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (progressOn_ == ReportProgress::Hidden || !progressPace_.Due()) {
+        return;
+    }
+    if (progressOn_ == ReportProgress::SharedTerminal) {
+        out_.flush();  // the lines so far stand above it
+    }
+    // Always as wide, so that a smaller figure covers a larger one.
+    err_ << '\r' << kProgressText << std::setw(3) << PercentDone(done, total) << '%' << std::flush;
+    progressShown_ = true;
+}
+
+void ReportWindow::ClearProgress() {
+    err_ << '\r' << std::string(kProgressText.size() + 4, ' ') << '\r' << std::flush;
+    progressShown_ = false;
+}
+
 void ReportWindow::ShowMessage(std::string_view text) {
+    if (progressShown_) {
+        ClearProgress();
+    }
     err_ << "Error: " << text << '\n';
     messages_.emplace_back(text);
 }

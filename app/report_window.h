@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/services/progress_pace.h"
 #include "ui/services/window_services.h"
 
 namespace quorvel {
@@ -39,6 +40,16 @@ enum class ReportLines {
     Keep,
     // The lines are not shown: the report is made of the records instead.
     Discard,
+};
+
+// Where the report command shows how far a long run has read the log: in one line of the error
+// output that is rewritten in place, as only a terminal shows it.
+enum class ReportProgress {
+    Hidden,
+    // The lines go elsewhere.
+    OwnTerminal,
+    // The terminal also shows the lines: the progress line goes away before each of them.
+    SharedTerminal,
 };
 
 // The window services of the report command: prints the information window on `out` as
@@ -80,7 +91,15 @@ public:
     // There is no page, focus or cursor to show.
     void ShowPage(int) override {}
     void FocusPathField(PathField) override {}
-    void SetHourglass(bool) override {}
+    // The end of a run takes its progress line away.
+    void SetHourglass(bool on) override;
+
+    // Where a long run shows its progress from now on, paced by `timing`.
+    void ShowProgressOn(ReportProgress where, ProgressTiming timing = {}) {
+        progressOn_ = where;
+        progressPace_ = ProgressPace(timing);
+    }
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
 
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
@@ -90,6 +109,7 @@ public:
 
 private:
     void ShowMessage(std::string_view text);
+    void ClearProgress();
 
     Settings settings_;
     RegionalSettings regional_;
@@ -103,6 +123,9 @@ private:
     CompactDateList to_;
     CallRecordSink* recordSink_ = nullptr;
     std::vector<std::string> messages_;
+    ReportProgress progressOn_ = ReportProgress::Hidden;
+    bool progressShown_ = false;
+    ProgressPace progressPace_;
 };
 
 }  // namespace quorvel

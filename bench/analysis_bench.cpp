@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,32 +10,11 @@
 #include "bench/log_generator.h"
 #include "platform/date.h"
 #include "tests/support/headless_window.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {
-
-// A directory of its own for the settings (none there, so defaults apply) and scratch logs.
-class BenchDirectory {
-public:
-    BenchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch directory");
-        }
-        path_ = pattern;
-    }
-    BenchDirectory(const BenchDirectory&) = delete;
-    BenchDirectory& operator=(const BenchDirectory&) = delete;
-    ~BenchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // An analyser over the default Settings, as a first start without a settings file gives them.
 struct Analyser {
@@ -48,7 +25,8 @@ struct Analyser {
         readLog.LogDate = EncodeDate(1998, 3, 16);  // a Monday: no cheap day
     }
 
-    BenchDirectory directory;
+    // Holds no settings file, so the defaults apply, and the scratch logs.
+    testing::ScratchDirectory directory;
     HeadlessWindow window;
     TReadLog readLog{window};
 };

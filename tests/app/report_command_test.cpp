@@ -26,7 +26,7 @@ constexpr std::string_view kMissingLog =
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
     "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour|day "
+    "                      [--format text|csv|json] [--summary month|weekday|hour "
     "[--month-start DAY]]\n"
     "                      [--compare FILE...]\n";
 

@@ -277,8 +277,8 @@ TEST_F(ReportFormatsTest, SummaryRowsAddUpToTheTotalsTheWindowShows) {
     for (const Case& c : Cases()) {
         Use(c);
         const WindowView window = ViewOf(Run(On(c.settings, {})).out);
-        for (const Args& grouping : {Args{"month"}, Args{"month", "--month-start", "15"},
-                                     Args{"weekday"}, Args{"hour"}, Args{"day"}}) {
+        for (const Args& grouping :
+             {Args{"month"}, Args{"month", "--month-start", "15"}, Args{"weekday"}, Args{"hour"}}) {
             SCOPED_TRACE(c.name + ", " + grouping.back());
             Args options = {"--summary"};
             options.insert(options.end(), grouping.begin(), grouping.end());
@@ -417,7 +417,7 @@ TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
 TEST_F(ReportFormatsTest, OptionsThatCannotWorkTogetherAreRefused) {
     const std::pair<Args, std::string> cases[] = {
         {{"--format", "xml"}, "unknown format xml (text, csv or json)"},
-        {{"--summary", "year"}, "unknown summary year (month, weekday, hour or day)"},
+        {{"--summary", "year"}, "unknown summary year (month, weekday or hour)"},
         {{"--summary", "month", "--month-start", "29"},
          "--month-start needs a day from 1 to 28, not 29"},
         {{"--summary", "month", "--month-start", "1x"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +182,86 @@ TEST_F(ReportWindowTest, PrintsWhatTheFullWindowWouldShow) {
             EXPECT_EQ(RunWithReportWindow(extended, ReportLines::Keep), expected);
         }
     }
+}
+
+// The progress line is rewritten in place and taken away before a message, and before each
+// line where the lines show on the same terminal, so that nothing runs into it.
+TEST(ReportWindowProgressTest, OnATerminalOneLineShowsAndGoesBeforeOtherOutput) {
+    const std::string clear = "\r" + std::string(27, ' ') + "\r";
+    const std::string shown25 = "\rReading the modem log:  25%";
+    const std::string shown50 = "\rReading the modem log:  50%";
+    const std::string shown75 = "\rReading the modem log:  75%";
+    const std::string shown100 = "\rReading the modem log: 100%";
+    const std::pair<ReportProgress, std::string> cases[] = {
+        {ReportProgress::SharedTerminal,
+         shown25 + shown50 + clear + shown75 + clear + "Error: broken\n" + shown100 + clear},
+        {ReportProgress::OwnTerminal,
+         shown25 + shown50 + shown75 + clear + "Error: broken\n" + shown100 + clear},
+    };
+    for (const auto& [where, expected] : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+        window.ShowProgressOn(
+            where, ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+
+        window.SetHourglass(true);
+        window.ShowProgress(1, 4);
+        window.ShowProgress(2, 4);
+        window.AppendLine("first");
+        window.AppendLine("second");
+        window.ShowProgress(3, 4);
+        window.ShowError("broken");
+        window.ShowProgress(4, 4);
+        window.SetHourglass(false);
+        window.AppendLine("last");
+
+        EXPECT_EQ(out.str(), "first\nsecond\nlast\n");
+        EXPECT_EQ(err.str(), expected);
+    }
+}
+
+// A sink that writes each call out at once, as the CSV and JSON writers do.
+class WritingSink : public CallRecordSink {
+public:
+    explicit WritingSink(std::ostream& out) : out_(out) {}
+    void AddCountedLine(const CountedLine&) override { out_ << "dial\n"; }
+    void AddPricedCall(const PricedCall&) override { out_ << "call\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+TEST(ReportWindowProgressTest, TheProgressLineGoesBeforeARecordThatASinkWritesOut) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Discard);
+    WritingSink sink(out);
+    window.SetRecordSink(&sink);
+    window.ShowProgressOn(
+        ReportProgress::SharedTerminal,
+        ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    window.SetHourglass(true);
+    window.ShowProgress(1, 2);
+    window.AddPricedCall(PricedCall{});
+    window.AppendLine("not shown");
+    window.SetHourglass(false);
+    EXPECT_EQ(out.str(), "call\n");
+    EXPECT_EQ(err.str(), "\rReading the modem log:  50%\r" + std::string(27, ' ') + "\r");
+}
+
+TEST(ReportWindowProgressTest, ElsewhereNoProgressIsWritten) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+    window.ShowProgressOn(ReportProgress::Hidden, ProgressTiming{std::chrono::milliseconds(0),
+                                                                 std::chrono::milliseconds(0)});
+    window.SetHourglass(true);
+    window.ShowProgress(1, 2);
+    window.AppendLine("line");
+    window.SetHourglass(false);
+    EXPECT_EQ(out.str(), "line\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -40,7 +41,8 @@ TEST(EncodeDate, CountsDaysFromTheThirtiethOfDecember1899) {
 TEST(EncodeDate, RefusesDaysThatDoNotExist) {
     const int invalid[][3] = {{1998, 2, 30}, {1900, 2, 29}, {1999, 2, 29}, {1998, 4, 31},
                               {1998, 13, 1}, {1998, 0, 1},  {1998, 1, 0},  {0, 1, 1},
-                              {10000, 1, 1}, {1998, 1, 32}, {-5, 1, 1}};
+                              {10000, 1, 1}, {1998, 1, 32}, {-5, 1, 1},    {1998, 257, 1},
+                              {1998, 1, 257}};
     for (const auto& date : invalid) {
         try {
             EncodeDate(date[0], date[1], date[2]);
@@ -72,6 +74,19 @@ struct Formatted {
     std::string pattern;
     std::string text;
 };
+
+TEST(DecodeDate, GivesBackWhatEncodeDateTook) {
+    const CivilDate dates[] = {
+        {1, 1, 1}, {1899, 12, 30}, {1998, 3, 15}, {2000, 2, 29}, {9999, 12, 31}};
+    for (const CivilDate& date : dates) {
+        const CivilDate decoded = DecodeDate(EncodeDate(date.year, date.month, date.day));
+        EXPECT_EQ((std::array{decoded.year, decoded.month, decoded.day}),
+                  (std::array{date.year, date.month, date.day}));
+    }
+    // Beyond the calendar: its first and last days.
+    EXPECT_EQ(DecodeDate(-1e9).year, 1);
+    EXPECT_EQ(DecodeDate(1e9).year, 9999);
+}
 
 TEST(FormatDateTime, ExpandsPatternLettersInTheNeutralSettings) {
     const RegionalSettings neutral = RegionalSettings::Neutral();

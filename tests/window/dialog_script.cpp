@@ -2,10 +2,6 @@
 
 namespace quorvel::testing {
 
-DialogScript::DialogScript() { SetDialogAnswerer(this); }
-
-DialogScript::~DialogScript() { SetDialogAnswerer(nullptr); }
-
 void DialogScript::AnswerMessage(std::vector<QMessageBox::StandardButton> presses,
                                  std::function<void()> whileShown) {
     messageAnswers_.push_back({std::move(presses), std::move(whileShown)});
@@ -27,8 +23,8 @@ void DialogScript::AnswerFont(std::optional<FontChoice> choice) {
     fontAnswers_.push_back(std::move(choice));
 }
 
-QMessageBox::StandardButton DialogScript::AnswerMessage(const MessageRequest& request,
-                                                        const std::function<void()>& help) {
+QMessageBox::StandardButton DialogScript::ShowMessage(QWidget*, const MessageRequest& request,
+                                                      const std::function<void()>& help) {
     messages_.push_back(request);
     if (messageAnswers_.empty()) {
         ++unanswered_;
@@ -54,15 +50,15 @@ QMessageBox::StandardButton DialogScript::AnswerMessage(const MessageRequest& re
     return closedWith;
 }
 
-std::optional<QString> DialogScript::AnswerFile(const FileRequest& request) {
-    const std::optional<FileChoice> choice = AnswerFiles(request);
+std::optional<QString> DialogScript::AskFile(QWidget* parent, const FileRequest& request) {
+    const std::optional<FileChoice> choice = ChooseFiles(parent, request);
     if (!choice || choice->files.isEmpty()) {
         return std::nullopt;
     }
     return choice->files.constFirst();
 }
 
-std::optional<FileChoice> DialogScript::AnswerFiles(const FileRequest& request) {
+std::optional<FileChoice> DialogScript::ChooseFiles(QWidget*, const FileRequest& request) {
     files_.push_back(request);
     if (fileAnswers_.empty()) {
         ++unanswered_;
@@ -81,7 +77,7 @@ std::optional<FileChoice> DialogScript::AnswerFiles(const FileRequest& request) 
     return choice;
 }
 
-std::optional<FontChoice> DialogScript::AnswerFont(const FontRequest& request) {
+std::optional<FontChoice> DialogScript::AskFont(QWidget*, const FontRequest& request) {
     fonts_.push_back(request);
     if (fontAnswers_.empty()) {
         ++unanswered_;

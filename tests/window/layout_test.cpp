@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 
 using quorvel::testing::WindowFixture;
 
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutTest)
+QUORVEL_WINDOW_TEST_MAIN(LayoutTest)
 #include "layout_test.moc"

@@ -20,6 +20,7 @@
 
 #include "app/report_command.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/comparison_window.h"
 #include "ui/window/controls.h"
@@ -360,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SummaryPageTest)
+QUORVEL_WINDOW_TEST_MAIN(SummaryPageTest)
 #include "summary_page_test.moc"

@@ -59,8 +59,11 @@ public:
     ScratchDirectory directory;
     SettingsLocation location;
     DialogScript dialogs;
+    // What the window is given; tests of the real dialogs give it Qt's.
+    Dialogs* windowDialogs = &dialogs;
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
+    ProgressTiming progress;
 
 private:
     std::unique_ptr<TdlgQuorvel> window_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,11 @@ public:
 
     // The hourglass over the whole application until it is switched off.
     virtual void SetHourglass(bool on) = 0;
+
+    // How far a read of the modem log has come: `done` of `total` bytes, where `total` is the
+    // log's size when the read began (a log that grows meanwhile can pass it, and 0 means
+    // unknown). Called now and then while the log is read; a window may show it or not.
+    virtual void ShowProgress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
 
     // A modal message box titled "Error" with the error icon and OK, or OK and "&Help" when a
     // help context is given (the Help button opens help and leaves the box open).

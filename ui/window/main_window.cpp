@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <exception>
 
+#include "analysis/read_log.h"
+#include "ui/window/combo_date_list.h"
 #include "ui/window/comparison_window.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
@@ -26,6 +28,7 @@
 #include "ui/window/logfile_setup_page.h"
 #include "ui/window/output_page.h"
 #include "ui/window/price_setup_page.h"
+#include "ui/window/progress_window.h"
 #include "ui/window/summary_page.h"
 #include "ui/window/text_conversion.h"
 #include "ui/window/time_edit.h"
@@ -70,7 +73,8 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     : QWidget(nullptr),
       regional_(std::move(regional)),
       location_(std::move(location)),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      progressPace_(options_.progress) {
     RegisterImages();
     setObjectName(QStringLiteral("dlgQuorvel"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -95,7 +99,11 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     }
 }
 
-TdlgQuorvel::~TdlgQuorvel() { SetHourglass(false); }
+TdlgQuorvel::~TdlgQuorvel() {
+    if (hourglass_) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
 
 void TdlgQuorvel::BuildControls() {
     TabbedNotebook = new QTabWidget(this);
@@ -114,9 +122,11 @@ void TdlgQuorvel::BuildControls() {
     TabbedNotebook->addTab(info_, tr("Info"));
     TabbedNotebook->addTab(summary_, tr("Summary"));
     TabbedNotebook->setCurrentIndex(kOutputPage);
-    // The focus comes along to the Summary page, so that F1 finds its topic.
+    // The focus comes along to the Info and Summary pages, so that F1 finds their topics.
     connect(TabbedNotebook, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == kSummaryPage && !summary_->isAncestorOf(focusWidget())) {
+        if (page == kInfoPage && !info_->isAncestorOf(QApplication::focusWidget())) {
+            info_->Panel1->setFocus(Qt::OtherFocusReason);
+        } else if (page == kSummaryPage && !summary_->isAncestorOf(focusWidget())) {
             summary_->cbGrouping->setFocus(Qt::OtherFocusReason);
         }
     });
@@ -175,8 +185,9 @@ void TdlgQuorvel::BindEvents() {
 
 void TdlgQuorvel::SetTabOrder() {
     // One chain through all pages: Tab skips the controls of the pages that are not showing.
-    QWidgetList chain =
-        output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder() + summary_->TabOrder();
+    QWidgetList chain = output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder();
+    chain.append(info_->Panel1);
+    chain += summary_->TabOrder();
     chain.append(bitClose);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
@@ -196,7 +207,13 @@ void TdlgQuorvel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        // The window appears once the first show has ended; until then a long one shows its
+        // progress in a window of its own.
+        inFirstShow_ = true;
+        progressPace_.Start();
         Handle([this] { FormShow(); });
+        inFirstShow_ = false;
+        progressWindow_.reset();
     }
 }
 
@@ -216,7 +233,9 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
         bitClose->click();
         event->accept();
     } else if (key == Qt::Key_F1 && IsPlainKey(*event)) {
-        const int context = HelpContextOf(QApplication::focusWidget());
+        // The window's own focus child: without a window manager the window can take keys
+        // while the application counts no window as active.
+        const int context = HelpContextOf(focusWidget());
         ShowHelp(context != kNoHelp ? context : kHelpMainWindow);
         event->accept();
     } else {
@@ -227,6 +246,10 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
 void TdlgQuorvel::AppendLine(std::string_view line) { output_->Memo->AppendLine(line); }
 
 void TdlgQuorvel::ClearLines() { output_->Memo->ClearLines(); }
+
+DateList& TdlgQuorvel::FromList() { return *fromList_; }
+
+DateList& TdlgQuorvel::ToList() { return *toList_; }
 
 bool TdlgQuorvel::IsExtInfoChecked() const { return output_->cbExtInfo->isChecked(); }
 
@@ -254,28 +277,63 @@ void TdlgQuorvel::SetHourglass(bool on) {
     hourglass_ = on;
     if (on) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::restoreOverrideCursor();
+        if (!inFirstShow_) {
+            progressPace_.Start();
+        }
+        return;
     }
+    // The hourglass stays until the run's lines are on screen.
+    output_->Memo->Flush();
+    output_->Memo->HideProgress();
+    if (!inFirstShow_) {
+        repaint();
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TdlgQuorvel::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (!hourglass_ && !inFirstShow_) {
+        return;
+    }
+    if (!progressPace_.Due()) {
+        return;
+    }
+    const int percent = PercentDone(done, total);
+    if (inFirstShow_) {
+        if (!progressWindow_) {
+            progressWindow_ = std::make_unique<ProgressWindow>(*this);
+            progressWindow_->show();
+        }
+        // Before the analysis, which shows the hourglass, the first show lists the log's dates.
+        progressWindow_->SetProgress(hourglass_ ? tr("Analysing the modem log...")
+                                                : tr("Listing the dates of the modem log..."),
+                                     percent);
+    } else {
+        output_->Memo->ShowProgress(percent);
+        output_->Memo->Flush();
+    }
+    // Paints what changed; the user's input waits until the run has ended, as it always does.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int helpContext) {
     // What was appended so far stays visible behind the box.
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return ShowMessage(this, request, [this, helpContext] { ShowHelp(helpContext); });
+    return options_.dialogs->ShowMessage(this, request,
+                                         [this, helpContext] { ShowHelp(helpContext); });
 }
 
 std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return AskFile(this, request);
+    return options_.dialogs->AskFile(this, request);
 }
 
 std::optional<FileChoice> TdlgQuorvel::AskForFiles(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return ChooseFiles(this, request);
+    return options_.dialogs->ChooseFiles(this, request);
 }
 
 void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {

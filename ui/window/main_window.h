@@ -6,14 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/read_log.h"
 #include "platform/date.h"
 #include "platform/regional_settings.h"
 #include "ui/report/run_records.h"
+#include "ui/services/progress_pace.h"
 #include "ui/services/settings.h"
 #include "ui/services/settings_file.h"
 #include "ui/services/window_services.h"
-#include "ui/window/combo_date_list.h"
 #include "ui/window/dialogs.h"
 
 class QLineEdit;
@@ -24,19 +23,26 @@ class QLabel;
 
 namespace quorvel {
 
+class ComboDateList;
 class ComparisonWindow;
 class HelpViewer;
 class InfoPage;
 class LogfileSetupPage;
 class OutputPage;
 class PriceSetupPage;
+class ProgressWindow;
 class SummaryPage;
+class TReadLog;
 
 struct WindowOptions {
     // The help document; LocateHelpFile finds the one beside the program.
     QString helpFile;
     // Today's date for the statistics report.
     const Clock* clock = &SystemClock();
+    // Every modal dialog and message box of the window.
+    Dialogs* dialogs = &SystemDialogs();
+    // When a long analysis shows how far it has come.
+    ProgressTiming progress;
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
@@ -58,11 +64,12 @@ public:
     void SetTotalText(TotalField field, std::string_view text) override;
     void AddCountedLine(const CountedLine& line) override { records_.AddCountedLine(line); }
     void AddPricedCall(const PricedCall& call) override { records_.AddPricedCall(call); }
-    DateList& FromList() override { return *fromList_; }
-    DateList& ToList() override { return *toList_; }
+    DateList& FromList() override;
+    DateList& ToList() override;
     void ShowPage(int page) override;
     void FocusPathField(PathField field) override;
     void SetHourglass(bool on) override;
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
 
@@ -140,7 +147,11 @@ private:
     std::unique_ptr<ComboDateList> toList_;
     std::unique_ptr<HelpViewer> help_;
     bool shown_ = false;
+    bool inFirstShow_ = false;
     bool hourglass_ = false;
+    ProgressPace progressPace_;
+    // Only while a long first show runs.
+    std::unique_ptr<ProgressWindow> progressWindow_;
     FontChoice font_;
     QString saveFile_;
     // The records and the date range of the last analysis run.

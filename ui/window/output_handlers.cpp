@@ -7,6 +7,7 @@
 #include "ui/report/first_show.h"
 #include "ui/report/statistics_report.h"
 #include "ui/services/summary_settings.h"
+#include "ui/window/combo_date_list.h"
 #include "ui/window/information_window.h"
 #include "ui/window/logfile_setup_page.h"
 #include "ui/window/main_window.h"
@@ -93,7 +94,7 @@ void TdlgQuorvel::cbToChange() {
 
 void TdlgQuorvel::bFontClick() {
     output_->Memo->Flush();
-    const std::optional<FontChoice> choice = AskFont(this, FontRequest{font_});
+    const std::optional<FontChoice> choice = options_.dialogs->AskFont(this, FontRequest{font_});
     if (!choice) {
         return;
     }
@@ -162,9 +163,9 @@ void TdlgQuorvel::bitSaveClick() {
 void TdlgQuorvel::WriteLines(const QString& path) {
     // Written beside the target and renamed over it: a failed write leaves the old file whole.
     FileReplacement replacement{std::filesystem::path(ToBytes(path))};
-    const QStringList lines = output_->Memo->Lines();
-    for (const QString& line : lines) {
-        replacement.File().WriteLine(ToBytes(line));
+    const InformationWindow& memo = *output_->Memo;
+    for (std::size_t i = 0; i < memo.LineCount(); ++i) {
+        replacement.File().WriteLine(ToBytes(memo.LineText(i)));
     }
     replacement.Commit();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/read_log.h"
 #include "platform/private_directory.h"
 #include "ui/report/tariff_comparison.h"
 #include "ui/services/summary_settings.h"
