@@ -87,7 +87,12 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     BuildControls();
     BindEvents();
     SetTabOrder();
-    ChooseWindowFont(*this, {info_->Label19});
+    // The font is the four pages' choice; the Summary page's captions are made to fit it.
+    QList<const QWidget*> unweighed = {info_->Label19};
+    for (const QWidget* control : summary_->findChildren<QWidget*>()) {
+        unweighed.append(control);
+    }
+    ChooseWindowFont(*this, unweighed);
     info_->FitTitle();
 
     QFont preset = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

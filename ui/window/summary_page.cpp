@@ -77,19 +77,19 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     : QWidget(parent), records_(records), regional_(regional) {
     SetHelpContext(this, kHelpSummary);
 
-    Label29 = Place<QLabel>(this, "Label29", {4, 7, 50, 13}, tr("&Group by:"));
-    cbGrouping = Place<QComboBox>(this, "cbGrouping", {56, 3, 89, 21});
+    Label29 = Place<QLabel>(this, "Label29", {4, 7, 64, 13}, tr("&Group by:"));
+    cbGrouping = Place<QComboBox>(this, "cbGrouping", {70, 3, 84, 21});
     cbGrouping->addItems({tr("Month"), tr("Weekday"), tr("Hour")});
     cbGrouping->setToolTip(tr("Sum the calls by month, weekday or hour of the day"));
     Label29->setBuddy(cbGrouping);
 
-    Label30 = Place<QLabel>(this, "Label30", {154, 7, 110, 13}, tr("Month &starts on day:"));
-    seMonthStart = Place<QSpinBox>(this, "seMonthStart", {266, 3, 45, 21});
+    Label30 = Place<QLabel>(this, "Label30", {160, 7, 112, 13}, tr("Month &starts on day:"));
+    seMonthStart = Place<QSpinBox>(this, "seMonthStart", {274, 3, 42, 21});
     seMonthStart->setRange(kFirstMonthStart, kLastMonthStart);
     seMonthStart->setToolTip(tr("The day of the month on which your bill's month begins"));
     Label30->setBuddy(seMonthStart);
 
-    bCompare = Place<QPushButton>(this, "bCompare", {320, 2, 117, 23}, tr("Co&mpare tariffs..."));
+    bCompare = Place<QPushButton>(this, "bCompare", {322, 2, 115, 23}, tr("Co&mpare tariffs..."));
     bCompare->setToolTip(tr("Price these calls under the tariffs of other settings files"));
     bCompare->setAutoDefault(true);
 
