@@ -239,7 +239,12 @@ void SummaryPage::ShowTable(const CallSummary& summary) {
         headings.append(ToQString(text));
     }
     grSummary->setHorizontalHeaderLabels(headings);
-    QFont bold = font();
+    // A pixel smaller than the window's font, so that all nine columns fit the page's width.
+    QFont small = font();
+    small.setPixelSize(std::max(1, font().pixelSize() - 1));
+    grSummary->setFont(small);
+    grSummary->horizontalHeader()->setFont(small);
+    QFont bold = small;
     bold.setBold(true);
     for (std::size_t row = 1; row < cells.size(); ++row) {
         for (std::size_t column = 0; column < cells[row].size(); ++column) {
