@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "analysis/internal/parse_date_and_time.h"
@@ -60,20 +61,97 @@ private:
     bool anyNotAfterTo_ = true;
 };
 
+// A token that no line of at most kScanLineLength characters can hold.
+bool CanNeverMatch(std::string_view token) {
+    return token.empty() || token.size() > kScanLineLength ||
+           token.find_first_of("\r\n\x1A") != std::string_view::npos;
+}
+
+// The text of the first token that can never match, if any.
+std::optional<std::string> UnmatchableToken(const Settings& settings) {
+    for (const std::string* token : {&settings.DialingToken, &settings.ConnectToken,
+                                     &settings.Token173, &settings.HangupToken}) {
+        if (CanNeverMatch(*token)) {
+            return *token;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool TReadLog::PrepareReduction() {
+    const Settings& settings = dlgQuorvel_.CurrentSettings();
+    reduceThisRun_ = false;
+    if (!settings.ReduceSize) {
+        return true;
+    }
+    // Every line lacking such a token would be dropped, the token's own lines with them.
+    if (const std::optional<std::string> token = UnmatchableToken(settings)) {
+        dlgQuorvel_.ShowError("The log token \"" + *token +
+                              "\" can never be found in a line of the modemlog, so the "
+                              "modemlog is not reduced.");
+        return true;
+    }
+    logGuard_ = FileHandle(settings.ModemLogPath, FileHandle::Access::Read, *faults_);
+    if (!logGuard_.IsOpen()) {
+        return true;
+    }
+    if (!logGuard_.TryLock()) {
+        logGuard_.Close();
+        return false;
+    }
+    const std::optional<FileStatus> guarded = logGuard_.Status();
+    const std::optional<FileStatus> scanned = LogFile.Status();
+    reduceThisRun_ = guarded && scanned && guarded->identity == scanned->identity;
+    return true;
+}
 
 bool TReadLog::OpenTempFileForScan() {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    // Emptying a "temporary file" that is the log itself would destroy the log.
-    if (IsSameFile(settings.TempFilePath, settings.ModemLogPath)) {
+    tempGuard_ = FileHandle(settings.TempFilePath, FileHandle::Access::Create, *faults_);
+    const std::optional<FileStatus> temp = tempGuard_.Status();
+    const std::optional<FileStatus> log = LogFile.Status();
+    // Emptying a "temporary file" that is the log itself would destroy the log; a device or
+    // FIFO is no file to empty and erase; a temporary file that another run locks is in use.
+    if (!temp || !temp->regular || (log && temp->identity == log->identity) ||
+        !tempGuard_.TryLock()) {
+        tempGuard_.Close();
         return false;
     }
-    return OpenText(TempFile, settings.TempFilePath, 'w') == 0;
+    const std::optional<FileStatus> named = StatusOfPath(settings.TempFilePath);
+    if (!named || named->identity != temp->identity ||
+        OpenText(TempFile, settings.TempFilePath, 'w') != 0) {
+        tempGuard_.Close();
+        return false;
+    }
+    const std::optional<FileStatus> opened = TempFile.Status();
+    if (!opened || opened->identity != temp->identity) {
+        TempFile.CloseQuietly();
+        tempGuard_.Close();
+        return false;
+    }
+    return true;
 }
 
 void TReadLog::ScanLog(std::string_view From, std::string_view To) {
+    if (!PrepareReduction()) {
+        // Another run is reducing this log: it owns the temporary file until it is done.
+        dlgQuorvel_.ShowError(
+            "Another analysis is reducing the modemlog. This analysis does not reduce it and "
+            "leaves the tempfile alone.");
+        try {
+            ScanLines(From, To);
+            LogFile.Close();
+        } catch (...) {
+            LogFile.CloseQuietly();
+            throw;
+        }
+        return;
+    }
     if (!OpenTempFileForScan()) {
         LogFile.CloseQuietly();
+        logGuard_.Close();
         dlgQuorvel_.ShowError("Error! Could not create tempfile " +
                               dlgQuorvel_.CurrentSettings().TempFilePath +
                               ". Please ensure that the path and filename is valid.");
@@ -82,19 +160,47 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
         return;
     }
     try {
-        ScanLines(From, To);
-        scannedLog_ = DescribeScannedLog(LogFile.Path(), LogFile.Position());
+        const ScanEnd end = ScanLines(From, To);
+        scannedLog_ = DescribeScan(end);
         LogFile.Close();
         TempFile.Close();
     } catch (...) {
         LogFile.CloseQuietly();
         TempFile.CloseQuietly();
+        logGuard_.Close();
+        tempGuard_.Close();
         throw;
     }
     CopyBack();
 }
 
-void TReadLog::ScanLines(std::string_view From, std::string_view To) {
+std::optional<ScannedLog> TReadLog::DescribeScan(const ScanEnd& end) const {
+    const std::optional<FileStatus> status = LogFile.Status();
+    if (!status) {
+        return std::nullopt;
+    }
+    // What lies beyond the bytes the scan consumed is carried over as it is: whatever follows
+    // a 0x1A, and a last line that has no line end yet, which a writer may still complete.
+    ScannedLog scanned{*status, LogFile.Position(), false};
+    if (!reduceThisRun_ || scanned.size == 0 || scanned.size == end.lastLineStart) {
+        return scanned;
+    }
+    char lastByte = 0;
+    try {
+        if (logGuard_.ReadAt(scanned.size - 1, &lastByte, 1) != 1) {
+            return std::nullopt;
+        }
+    } catch (const InOutError&) {
+        return std::nullopt;
+    }
+    if (lastByte != '\r' && lastByte != '\n') {
+        scanned.size = end.lastLineStart;
+        scanned.dropLastTempLine = end.anyTempLine && end.lastTempLineStart == end.lastLineStart;
+    }
+    return scanned;
+}
+
+TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To) {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
     const DateWindow window(DateKey(From), DateKey(To));
     // In the order that decides a line's class.
@@ -109,9 +215,12 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     bool connected = false;
     bool used173 = false;
     CallTimes = TCallTimes{};
+    ScanEnd end;
     ReadProgress progress(dlgQuorvel_, LogFile);
 
-    while (LogFile.NextLine(line, kScanLineLength)) {
+    for (std::uint64_t lineStart = LogFile.Position(); LogFile.NextLine(line, kScanLineLength);
+         lineStart = LogFile.Position()) {
+        end.lastLineStart = lineStart;
         progress.Check();
         ParseDateAndTime(line, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(tokens, line);
@@ -175,8 +284,13 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
             case LineClass::Other:
                 break;
         }
-        TempFile.WriteLine(line);
+        if (TempFile.IsOpen()) {
+            TempFile.WriteLine(line);
+            end.lastTempLineStart = lineStart;
+            end.anyTempLine = true;
+        }
     }
+    return end;
 }
 
 }  // namespace quorvel

@@ -1,12 +1,19 @@
 #include "app/report_window.h"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
+#include <sstream>
 #include <utility>
 
 namespace quorvel {
 namespace {
 
 constexpr std::string_view kProgressText = "Reading the modem log: ";
+
+// The kept lines that wait in memory before they go to the temporary file.
+constexpr std::size_t kKeptInMemory = 1024 * 1024;
 
 }  // namespace
 
@@ -43,23 +50,81 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
                            ReportLines lines)
     : regional_(std::move(regional)), out_(out), err_(err), linesMode_(lines) {}
 
+ReportWindow::~ReportWindow() { DropSpill(); }
+
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
         if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
             ClearProgress();
         }
         out_ << line << '\n';
-    } else if (linesMode_ == ReportLines::Keep) {
-        keptLines_ += line;
-        keptLines_ += '\n';
+        return;
+    }
+    if (linesMode_ == ReportLines::Discard) {
+        return;
+    }
+    keptLines_ += line;
+    keptLines_ += '\n';
+    if (keptLines_.size() >= kKeptInMemory) {
+        SpillKeptLines();
     }
 }
 
-void ReportWindow::ClearLines() { keptLines_.clear(); }
+void ReportWindow::SpillKeptLines() {
+    if (spill_ == nullptr) {
+        spill_ = std::tmpfile();
+        if (spill_ == nullptr) {
+            return;  // kept in memory, as without the file
+        }
+    }
+    if (std::fwrite(keptLines_.data(), 1, keptLines_.size(), spill_) != keptLines_.size()) {
+        ShowMessage(std::string("The report's lines could not be kept: ") + std::strerror(errno));
+    }
+    keptLines_.clear();
+}
 
-void ReportWindow::PrintKeptLines() { out_ << TakeKeptLines(); }
+void ReportWindow::DropSpill() {
+    if (spill_ != nullptr) {
+        std::fclose(spill_);
+        spill_ = nullptr;
+    }
+}
 
-std::string ReportWindow::TakeKeptLines() { return std::exchange(keptLines_, {}); }
+void ReportWindow::ClearLines() {
+    keptLines_.clear();
+    DropSpill();
+}
+
+void ReportWindow::PrintKeptLines() {
+    CopySpillTo(out_);
+    out_ << keptLines_;
+    keptLines_.clear();
+}
+
+std::string ReportWindow::TakeKeptLines() {
+    std::ostringstream text;
+    CopySpillTo(text);
+    text << keptLines_;
+    keptLines_.clear();
+    return text.str();
+}
+
+void ReportWindow::CopySpillTo(std::ostream& target) {
+    if (spill_ == nullptr) {
+        return;
+    }
+    std::rewind(spill_);
+    std::array<char, 65536> buffer;
+    std::size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), spill_)) > 0) {
+        target.write(buffer.data(), static_cast<std::streamsize>(count));
+    }
+    if (std::ferror(spill_)) {
+        ShowMessage(std::string("The report's lines could not be read back: ") +
+                    std::strerror(errno));
+    }
+    DropSpill();
+}
 
 void ReportWindow::SetTotalText(TotalField field, std::string_view text) {
     totals_[static_cast<int>(field)] = text;

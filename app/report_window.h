@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ enum class ReportLines {
     // after its first line, so that what was written is what the window would show at the end.
     Stream,
     // The lines are kept until PrintKeptLines, because a later clear may still drop them.
+    // Beyond a small amount they wait in an unnamed temporary file, not in memory.
     Keep,
     // The lines are not shown: the report is made of the records instead.
     Discard,
@@ -58,6 +60,9 @@ class ReportWindow : public WindowServices {
 public:
     ReportWindow(RegionalSettings regional, std::ostream& out, std::ostream& err,
                  ReportLines lines);
+    ReportWindow(const ReportWindow&) = delete;
+    ReportWindow& operator=(const ReportWindow&) = delete;
+    ~ReportWindow() override;
 
     Settings& MutableSettings() { return settings_; }
     const Settings& CurrentSettings() const override { return settings_; }
@@ -109,6 +114,11 @@ public:
 
 private:
     void ShowMessage(std::string_view text);
+    // Moves the kept lines from memory to the temporary file.
+    void SpillKeptLines();
+    // Writes the kept lines of the temporary file to `target` and drops the file.
+    void CopySpillTo(std::ostream& target);
+    void DropSpill();
     void ClearProgress();
 
     Settings settings_;
@@ -117,6 +127,7 @@ private:
     std::ostream& err_;
     ReportLines linesMode_;
     std::string keptLines_;
+    std::FILE* spill_ = nullptr;  // the kept lines before keptLines_; null while there are none
     bool extInfoChecked_ = false;
     std::string totals_[3];
     CompactDateList from_;

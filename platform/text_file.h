@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "platform/file_handle.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,13 +60,15 @@ class TextFile {
 public:
     static constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
 
-    TextFile() = default;
+    explicit TextFile(const FileFaults& faults = NoFileFaults()) : faults_(&faults) {}
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();  // closes without raising
 
     // Binds the file to `path` and opens it: 'r' an existing file for reading from its start,
     // 'w' creates or empties it for writing. Any other mode binds without opening and gives 0.
+    // Opening never blocks: a directory, FIFO or socket is not opened for reading, and a FIFO
+    // without a reader not for writing.
     // A file still open is closed first (quietly). Gives 0 when open, -1 on any failure.
     int Open(const std::filesystem::path& path, char mode);
 
@@ -76,6 +80,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     bool IsOpenForWriting() const { return IsOpen() && writing_; }
     const std::filesystem::path& Path() const { return path_; }
+    // The status of the open file; nothing when closed.
+    std::optional<FileStatus> Status() const { return StatusOfDescriptor(fd_); }
 
     // True at the end of the file or at a 0x1A byte.
     bool Eof();
@@ -108,9 +114,6 @@ public:
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
 
-    // Every byte not yet consumed, as it is: no line rules, 0x1A included.
-    std::string ReadRemainingBytes();
-
     void WriteLine(std::string_view line);
     // Writes `bytes` as they are, without a line end.
     void Write(std::string_view bytes);
@@ -133,6 +136,9 @@ private:
     bool NextLineInFull(std::string_view& line, std::size_t keep);
     void FlushBuffer();
 
+    int Injected(FileOperation operation) const { return faults_->ErrorFor(operation, path_); }
+
+    const FileFaults* faults_;
     std::filesystem::path path_;
     int fd_ = -1;
     bool writing_ = false;
@@ -148,9 +154,6 @@ private:
 InOutError SystemFileError(int errorNumber);
 
 // Erases a file; throws InOutError with the system's text when that fails.
-void EraseFile(const std::filesystem::path& path);
-
-// True when both paths name one existing file (also through links or other spellings).
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+void EraseFile(const std::filesystem::path& path, const FileFaults& faults = NoFileFaults());
 
 }  // namespace quorvel

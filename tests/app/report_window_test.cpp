@@ -1,6 +1,7 @@
 #include "app/report_window.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <sstream>
@@ -276,6 +277,30 @@ TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {
     window.PrintKeptLines();
     window.PrintKeptLines();
     EXPECT_EQ(out.str(), "\nkept\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+// The statistics report clears the lines that a huge log's analysis writes: until then they
+// must not fill the memory.
+TEST(ReportWindowLinesTest, ManyKeptLinesWaitOutsideTheMemory) {
+    constexpr std::size_t kLines = 400000;
+    const std::string line(40, 'x');
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Keep);
+    const std::size_t before = ::mallinfo2().uordblks;
+    for (std::size_t i = 0; i < kLines; ++i) {
+        window.AppendLine(line);
+    }
+    const std::size_t growth = ::mallinfo2().uordblks - before;
+    EXPECT_LT(growth, kLines * line.size() / 4);
+    window.PrintKeptLines();
+    EXPECT_EQ(out.str().size(), kLines * (line.size() + 1));
+    EXPECT_EQ(out.str().substr(0, line.size() + 1), line + "\n");
+    window.AppendLine(line);
+    window.ClearLines();
+    window.PrintKeptLines();
+    EXPECT_EQ(out.str().size(), kLines * (line.size() + 1));
     EXPECT_EQ(err.str(), "");
 }
 

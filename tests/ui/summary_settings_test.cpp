@@ -48,7 +48,7 @@ TEST(SummarySettingsTest, ARefusedWriteFailsAndKeepsTheFile) {
     const std::string old = ReadFileBytes(location.file);
     const RefusedWrites faults;
     try {
-        SaveMonthStart(9, location);
+        SaveMonthStart(9, location, faults);
         ADD_FAILURE() << "the save went through";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "Unable to write to quorvel.ini");

@@ -34,6 +34,7 @@ TdlgQuorvel& WindowFixture::Show() {
     WindowOptions options;
     options.helpFile = QStringLiteral(QUORVEL_HELP_SOURCE);
     options.clock = &clock;
+    options.fileFaults = &fileFaults;
     options.dialogs = windowDialogs;
     options.progress = progress;
     window_ = std::make_unique<TdlgQuorvel>(RegionalSettings::Neutral(), location, options);

@@ -14,17 +14,17 @@ constexpr std::string_view kMonthStartKey = "MONTHSTART";
 
 }  // namespace
 
-int LoadMonthStart(const SettingsLocation& location) {
+int LoadMonthStart(const SettingsLocation& location, const FileFaults& faults) {
     const std::optional<std::int32_t> day =
-        TryStrToInt(ReadProfileString(location.file, kSection, kMonthStartKey, ""));
+        TryStrToInt(ReadProfileString(location.file, kSection, kMonthStartKey, "", faults));
     if (!day || *day < kFirstMonthStart || *day > kLastMonthStart) {
         return kFirstMonthStart;
     }
     return *day;
 }
 
-void SaveMonthStart(int day, const SettingsLocation& location) {
-    if (!WriteProfileString(location.file, kSection, kMonthStartKey, std::to_string(day))) {
+void SaveMonthStart(int day, const SettingsLocation& location, const FileFaults& faults) {
+    if (!WriteProfileString(location.file, kSection, kMonthStartKey, std::to_string(day), faults)) {
         throw Failure("Unable to write to " + location.file.filename().string());
     }
 }

@@ -39,6 +39,8 @@ struct WindowOptions {
     QString helpFile;
     // Today's date for the statistics report.
     const Clock* clock = &SystemClock();
+    // The file system's faults, which tests plan; the real one has none.
+    const FileFaults* fileFaults = &NoFileFaults();
     // Every modal dialog and message box of the window.
     Dialogs* dialogs = &SystemDialogs();
     // When a long analysis shows how far it has come.

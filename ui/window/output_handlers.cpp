@@ -37,10 +37,13 @@ void TdlgQuorvel::FormShow() {
     // The decimal comma needs no setting: the program's conversions always use it.
     records_.Clear();
     const SummaryRefresh refresh(*summary_);
-    FirstShowResult firstShow = RunFirstShow(*this, [this] {
-        LoadSettings();
-        summary_->SetMonthStart(LoadMonthStart(location_));
-    });
+    FirstShowResult firstShow = RunFirstShow(
+        *this,
+        [this] {
+            LoadSettings();
+            summary_->SetMonthStart(LoadMonthStart(location_, *options_.fileFaults));
+        },
+        FirstShowRange{}, *options_.fileFaults);
     ReadLog = std::move(firstShow.readLog);
     lastFrom_ = fromList_->SelectedText();
     lastTo_ = toList_->SelectedText();

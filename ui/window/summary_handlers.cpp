@@ -31,7 +31,7 @@ private:
 
 void TdlgQuorvel::seMonthStartChange() {
     summary_->Refresh();
-    SaveMonthStart(summary_->seMonthStart->value(), location_);
+    SaveMonthStart(summary_->seMonthStart->value(), location_, *options_.fileFaults);
 }
 
 void TdlgQuorvel::bCompareClick() {
