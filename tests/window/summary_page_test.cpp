@@ -313,6 +313,9 @@ private slots:
         QCOMPARE(cell(0, 0), QString("cheap-minutes.ini"));
         QCOMPARE(cell(2, 0), QString("bad-price.ini"));
 
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+
         // Nothing of the user's was written.
         QCOMPARE(ReadFileBytes(f.LogPath()), log);
         QVERIFY(!std::filesystem::exists(f.directory.Path() / "tempfile.txt"));

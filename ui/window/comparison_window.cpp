@@ -1,6 +1,7 @@
 #include "ui/window/comparison_window.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -107,6 +108,15 @@ void ComparisonWindow::Show(const std::vector<TariffResult>& results,
     adjustSize();
     raise();
     activateWindow();
+}
+
+void ComparisonWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include "platform/regional_settings.h"
 #include "ui/report/tariff_comparison.h"
 
+class QKeyEvent;
 class QTableWidget;
 
 namespace quorvel {
@@ -22,6 +23,10 @@ public:
     void Show(const std::vector<TariffResult>& results, const RegionalSettings& regional);
 
     QTableWidget* grComparison;
+
+protected:
+    // Esc closes it, as it closes the program's other windows of their own.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace quorvel
