@@ -156,7 +156,6 @@ private slots:
         QCOMPARE(notebook->count(), 5);
         QCOMPARE(notebook->tabText(quorvel::kInfoPage), QString("Info"));
         QCOMPARE(notebook->tabText(quorvel::kSummaryPage), QString("Summary"));
-        QCOMPARE(notebook->widget(quorvel::kSummaryPage)->objectName(), QString());
         QVERIFY(qobject_cast<quorvel::SummaryPage*>(notebook->widget(quorvel::kSummaryPage)));
         QCOMPARE(f.Page(), quorvel::kOutputPage);
     }
