@@ -150,6 +150,8 @@ bool RewriteInPlace(FileHandle& log, const std::filesystem::path& logPath, FileH
         log.Truncate(journal.newSize);
         log.Sync();
         EraseFile(journalPath, faults);
+        // A journal that came back after a power failure would hold on to an erased source.
+        SyncDirectoryOf(journalPath);
     } catch (const InOutError& error) {
         throw RewriteInterrupted(std::string("The modemlog could not be rewritten: ") +
                                  error.what() + ". The next start finishes it from the tempfile " +
