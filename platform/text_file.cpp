@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/file_faults.h"
 
@@ -21,6 +22,7 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 // Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
 constexpr std::size_t kPadding = 64;
 constexpr char kSentinel = '\r';
+constexpr std::align_val_t kPageAlignment{4096};
 
 void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path) {
     if (const int error = InjectedFileError(operation, path); error != 0) {
@@ -33,6 +35,10 @@ void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path)
 InOutError SystemFileError(int errorNumber) { return InOutError(std::strerror(errorNumber)); }
 
 TextFile::~TextFile() { CloseQuietly(); }
+
+void TextFile::AlignedDelete::operator()(char* buffer) const {
+    ::operator delete[](buffer, kPageAlignment);
+}
 
 void TextFile::Reset(const std::filesystem::path& path) {
     CloseQuietly();
@@ -49,7 +55,7 @@ void TextFile::Attach(int fd, bool writing) {
     writing_ = writing;
     if (!buffer_) {
         // Not zero-filled: no byte is used before it was read or written.
-        buffer_.reset(new char[kBufferSize + kPadding]);
+        buffer_.reset(static_cast<char*>(::operator new[](kBufferSize + kPadding, kPageAlignment)));
     }
 }
 

@@ -137,10 +137,15 @@ private:
     int fd_ = -1;
     bool writing_ = false;
     bool atEnd_ = false;
-    std::unique_ptr<char[]> buffer_;  // allocated once, not zero-filled
-    std::string spill_;               // the kept part of a line that a refill would overwrite
-    std::size_t begin_ = 0;           // read mode: next unread byte; write mode: unused
-    std::size_t end_ = 0;             // read mode: end of valid bytes; write mode: bytes pending
+    struct AlignedDelete {
+        void operator()(char* buffer) const;
+    };
+    // Allocated once, not zero-filled, on a page boundary: the kernel copies into a buffer that
+    // starts inside a page several times slower.
+    std::unique_ptr<char[], AlignedDelete> buffer_;
+    std::string spill_;      // the kept part of a line that a refill would overwrite
+    std::size_t begin_ = 0;  // read mode: next unread byte; write mode: unused
+    std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;
 };
 
