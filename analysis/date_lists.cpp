@@ -1,3 +1,4 @@
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 
 namespace quorvel {
@@ -9,13 +10,15 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
     try {
         FromList.Clear();
         ToList.Clear();
-        std::string_view line;
         DateField lastEntry{};
         bool anyEntry = false;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
         // ParseLine reads no further than the time fields.
-        while (LogFile.NextLine(line, kTimeFieldsEnd)) {
+        MarkedLines lines(LogFile, nullptr, kTimeFieldsEnd, LogChunks);
+        MarkedLine marked;
+        while (lines.Next(marked)) {
+            const std::string_view line = marked.text;
             ParseDateAndTime(line, hour, minute);
             if (!anyEntry || !HasDateText(line, lastEntry)) {
                 lastEntry = DateFieldOf(line);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analysis/date_field.h"
+#include "analysis/log_chunking.h"
 #include "analysis/log_tail.h"
 #include "platform/date.h"
 #include "platform/real48.h"
@@ -90,6 +91,8 @@ public:
     TCallTimes CallTimes;
     DateValue LogDate = 0.0;
     std::array<std::uint8_t, kMinutesPerDay + 1> RateMap{};
+    // How the scan and the date lists split the log to read it on several threads.
+    LogChunking LogChunks;
 
 private:
     // CallSpan without the clamp into 32 bits.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "analysis/log_tail.h"
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "analysis/token_search.h"
 
@@ -11,10 +12,11 @@ namespace {
 
 enum class LineClass { Dial, Connect, Mark173, Hangup, Other };
 
-LineClass ClassOf(const TokenSearch& tokens, std::string_view line) {
+// The class of a line by the index of the first token found in it.
+LineClass ClassOf(std::size_t token) {
     constexpr LineClass kClasses[] = {LineClass::Dial, LineClass::Connect, LineClass::Mark173,
                                       LineClass::Hangup, LineClass::Other};
-    return kClasses[tokens.FirstFoundIn(line)];
+    return kClasses[token];
 }
 
 constexpr std::size_t kKeyLength = 8;
@@ -98,7 +100,6 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     // In the order that decides a line's class.
     const TokenSearch tokens(
         {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
-    std::string_view line;
     DateField callDate{};
     std::int32_t scratchHour = 0;
     std::int32_t scratchMinute = 0;
@@ -107,9 +108,12 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
     bool used173 = false;
     CallTimes = TCallTimes{};
 
-    while (LogFile.NextLine(line, kScanLineLength)) {
+    MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks);
+    MarkedLine marked;
+    while (lines.Next(marked)) {
+        const std::string_view line = marked.text;
         ParseDateAndTime(line, scratchHour, scratchMinute);
-        const LineClass lineClass = ClassOf(tokens, line);
+        const LineClass lineClass = ClassOf(marked.token);
         if (lineClass == LineClass::Other) {
             continue;
         }
@@ -165,6 +169,7 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
         }
         TempFile.WriteLine(line);
     }
+    LogFile.Seek(lines.End());
 }
 
 }  // namespace quorvel

@@ -132,9 +132,13 @@ public:
 
 }  // namespace
 
+bool IsValidDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
+}
+
 DateValue EncodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month)) {
+    if (!IsValidDate(year, month, day)) {
         throw Failure("Invalid argument to date encode");
     }
     return DateValue(DaysFromCivil(year, month, day) - kDayZero);

@@ -10,6 +10,9 @@ namespace quorvel {
 // A date value: a whole-day count whose day 0 is 30 December 1899 (a Saturday).
 using DateValue = double;
 
+// Whether year, month and day form a Gregorian date of the years 1 to 9999.
+bool IsValidDate(int year, int month, int day);
+
 // Gregorian years 1 to 9999. Throws Failure("Invalid argument to date encode") otherwise.
 DateValue EncodeDate(int year, int month, int day);
 

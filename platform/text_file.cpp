@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "platform/file_faults.h"
 
@@ -22,7 +21,6 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 // Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
 constexpr std::size_t kPadding = 64;
 constexpr char kSentinel = '\r';
-constexpr std::align_val_t kPageAlignment{4096};
 
 void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path) {
     if (const int error = InjectedFileError(operation, path); error != 0) {
@@ -35,10 +33,6 @@ void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path)
 InOutError SystemFileError(int errorNumber) { return InOutError(std::strerror(errorNumber)); }
 
 TextFile::~TextFile() { CloseQuietly(); }
-
-void TextFile::AlignedDelete::operator()(char* buffer) const {
-    ::operator delete[](buffer, kPageAlignment);
-}
 
 void TextFile::Reset(const std::filesystem::path& path) {
     CloseQuietly();
@@ -55,7 +49,7 @@ void TextFile::Attach(int fd, bool writing) {
     writing_ = writing;
     if (!buffer_) {
         // Not zero-filled: no byte is used before it was read or written.
-        buffer_.reset(static_cast<char*>(::operator new[](kBufferSize + kPadding, kPageAlignment)));
+        buffer_ = MakePageBuffer(kBufferSize + kPadding);
     }
 }
 
@@ -200,6 +194,43 @@ bool TextFile::NextLineInFull(std::string_view& line, std::size_t keep) {
     }
     line = spill_;
     return true;
+}
+
+std::size_t TextFile::ReadAt(std::uint64_t offset, char* bytes, std::size_t size) const {
+    RequireReading();
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count =
+            ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw SystemFileError(errno);
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+std::uint64_t TextFile::Size() const {
+    RequireReading();
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+void TextFile::Seek(std::uint64_t position) {
+    RequireReading();
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+        throw SystemFileError(errno);
+    }
+    begin_ = 0;
+    end_ = 0;
+    atEnd_ = false;
+    position_ = position;
 }
 
 std::string TextFile::ReadRemainingBytes() {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/page_buffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -105,6 +106,15 @@ public:
         return NextLineInFull(line, keep);
     }
 
+    // Reads up to `size` bytes at `offset` (read mode), without moving the read position; fewer
+    // only at the end of the file. Safe to call from several threads at once. Throws InOutError
+    // when the system cannot read; injected read faults are for the caller to check.
+    std::size_t ReadAt(std::uint64_t offset, char* bytes, std::size_t size) const;
+    // The file's present size in bytes (read mode); 0 when the system cannot tell.
+    std::uint64_t Size() const;
+    // Goes on reading at `position` bytes from the start of the file (read mode).
+    void Seek(std::uint64_t position);
+
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
 
@@ -137,12 +147,7 @@ private:
     int fd_ = -1;
     bool writing_ = false;
     bool atEnd_ = false;
-    struct AlignedDelete {
-        void operator()(char* buffer) const;
-    };
-    // Allocated once, not zero-filled, on a page boundary: the kernel copies into a buffer that
-    // starts inside a page several times slower.
-    std::unique_ptr<char[], AlignedDelete> buffer_;
+    PageBuffer buffer_;      // allocated once
     std::string spill_;      // the kept part of a line that a refill would overwrite
     std::size_t begin_ = 0;  // read mode: next unread byte; write mode: unused
     std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending

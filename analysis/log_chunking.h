@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvel {
+
+// How MarkedLines splits a log: chunks of `chunkBytes`, marked on `threads` threads beside the
+// one that reads the lines. A log smaller than `threadedFrom` bytes is marked in the calling
+// thread, where starting threads would cost more than it saves.
+struct LogChunking {
+    std::size_t chunkBytes = 256 * 1024;
+    unsigned threads = DefaultThreads();
+    std::uint64_t threadedFrom = 4u << 20;
+
+    static unsigned DefaultThreads();
+};
+
+}  // namespace quorvel
