@@ -136,6 +136,16 @@ private:
         Minute = static_cast<std::int32_t>(m1 * 10 + m2);
         return true;
     }
+    // The error line of the last broken text of one field: a broken log repeats the same text
+    // on line after line, and its line is made once.
+    struct FailedField {
+        std::string text;
+        std::optional<std::string> line;
+    };
+    // Appends the error line again when `text` is the one that failed last; false otherwise.
+    bool RepeatFieldError(const FailedField& failed, std::string_view text);
+    void AppendFieldError(FailedField& failed, std::string_view text,
+                          std::string (*lineFor)(std::string_view));
     // Converts the ten-character date text into LogDate, or reports why it cannot.
     void ReadLogDate(std::string_view dateText);
     // ParseLine's general conversion of the hour and minute fields, with its error lines.
@@ -158,6 +168,9 @@ private:
     // appended since. Nothing when no scan ran before the copy-back.
     std::optional<ScannedLog> scannedLog_;
     std::string callLineText_;  // AddCallLine's storage, kept between calls
+    FailedField failedDate_;
+    FailedField failedHour_;
+    FailedField failedMinute_;
 };
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.

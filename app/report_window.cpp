@@ -37,16 +37,29 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
                            ReportLines lines)
     : regional_(std::move(regional)), out_(out), err_(err), linesMode_(lines) {}
 
-void ReportWindow::AppendLine(std::string_view line) {
+ReportWindow::~ReportWindow() {
     if (linesMode_ == ReportLines::Stream) {
-        out_ << line << '\n';
-    } else {
-        keptLines_ += line;
-        keptLines_ += '\n';
+        PrintKeptLines();
     }
 }
 
-void ReportWindow::ClearLines() { keptLines_.clear(); }
+void ReportWindow::AppendLine(std::string_view line) {
+    // Streamed lines go out in pieces of this size: millions of short lines come one by one.
+    constexpr std::size_t kStreamPiece = 64 * 1024;
+    keptLines_ += line;
+    keptLines_ += '\n';
+    if (linesMode_ == ReportLines::Stream && keptLines_.size() >= kStreamPiece) {
+        PrintKeptLines();
+    }
+}
+
+void ReportWindow::ClearLines() {
+    // Streamed lines count as written.
+    if (linesMode_ == ReportLines::Stream) {
+        PrintKeptLines();
+    }
+    keptLines_.clear();
+}
 
 void ReportWindow::PrintKeptLines() {
     out_ << keptLines_;
@@ -68,6 +81,11 @@ void ReportWindow::ReportFailure(std::string_view message) {
 }
 
 void ReportWindow::ShowMessage(std::string_view text) {
+    // The lines before a message come before it where both outputs meet.
+    if (linesMode_ == ReportLines::Stream) {
+        PrintKeptLines();
+        out_.flush();
+    }
     err_ << "Error: " << text << '\n';
     showedMessage_ = true;
 }

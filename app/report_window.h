@@ -31,8 +31,9 @@ private:
 
 // How the information window's lines reach the report.
 enum class ReportLines {
-    // Each line is written at once. Only for runs in which nothing clears the information window
-    // after its first line, so that what was written is what the window would show at the end.
+    // Each line is written at once (in large pieces, and before every message). Only for runs in
+    // which nothing clears the information window after its first line, so that what was
+    // written is what the window would show at the end.
     Stream,
     // The lines are kept until PrintKeptLines, because a later clear may still drop them.
     Keep,
@@ -44,6 +45,9 @@ class ReportWindow : public WindowServices {
 public:
     ReportWindow(RegionalSettings regional, std::ostream& out, std::ostream& err,
                  ReportLines lines);
+    ReportWindow(const ReportWindow&) = delete;
+    ReportWindow& operator=(const ReportWindow&) = delete;
+    ~ReportWindow() override;  // writes the streamed lines still held
 
     Settings& MutableSettings() { return settings_; }
     const Settings& CurrentSettings() const override { return settings_; }
@@ -82,7 +86,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ReportLines linesMode_;
-    std::string keptLines_;
+    std::string keptLines_;  // also the streamed lines not written yet
     bool extInfoChecked_ = false;
     std::string totals_[3];
     CompactDateList from_;

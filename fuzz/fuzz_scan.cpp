@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/read_log.h"
 #include "fuzz/fuzz_support.h"
@@ -32,6 +33,7 @@ const quorvel::Settings& DefaultSettings() {
 struct Run {
     std::string temp;  // the temporary file after the run, or the log when it was reduced
     quorvel::TTotals totals;
+    std::vector<std::string> lines;  // the information window's
 };
 
 // One Recalculate of the window over the range that the date lists selected.
@@ -40,8 +42,8 @@ Run Recalculate(quorvel::HeadlessWindow& window, quorvel::TReadLog& readLog, boo
     window.ClearLines();
     readLog.Analyse(window.FromList().SelectedText(), window.ToList().SelectedText());
     const quorvel::Settings& settings = window.CurrentSettings();
-    return {fuzz::ReadBytes(reduce ? settings.ModemLogPath : settings.TempFilePath),
-            readLog.Totals};
+    return {fuzz::ReadBytes(reduce ? settings.ModemLogPath : settings.TempFilePath), readLog.Totals,
+            window.Lines()};
 }
 
 bool SameTotals(const quorvel::TTotals& a, const quorvel::TTotals& b) {
@@ -71,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Run kept = Recalculate(window, readLog, false);
     if (fuzz::ReadBytes(settings.ModemLogPath) != log) {
         fuzz::Fail("the log changed without reduction");
+    }
+    // Chunks of a few bytes on threads put chunk ends everywhere; nothing may change.
+    readLog.LogChunks = {7, 2, 0};
+    const Run chunked = Recalculate(window, readLog, false);
+    readLog.LogChunks = {};
+    if (chunked.temp != kept.temp || chunked.lines != kept.lines ||
+        !SameTotals(chunked.totals, kept.totals)) {
+        fuzz::Fail("reading the log in small chunks on threads changed the run");
     }
     const Run reduced = Recalculate(window, readLog, true);
     if (reduced.temp != kept.temp) {

@@ -139,7 +139,7 @@ bool IsValidDate(int year, int month, int day) {
 
 DateValue EncodeDate(int year, int month, int day) {
     if (!IsValidDate(year, month, day)) {
-        throw Failure("Invalid argument to date encode");
+        throw Failure(std::string(kInvalidDateMessage));
     }
     return DateValue(DaysFromCivil(year, month, day) - kDayZero);
 }

@@ -13,7 +13,9 @@ using DateValue = double;
 // Whether year, month and day form a Gregorian date of the years 1 to 9999.
 bool IsValidDate(int year, int month, int day);
 
-// Gregorian years 1 to 9999. Throws Failure("Invalid argument to date encode") otherwise.
+inline constexpr std::string_view kInvalidDateMessage = "Invalid argument to date encode";
+
+// Gregorian years 1 to 9999. Throws Failure(kInvalidDateMessage) otherwise.
 DateValue EncodeDate(int year, int month, int day);
 
 // 1 = Sunday to 7 = Saturday. A fraction is a time of the day that the whole part names, also
