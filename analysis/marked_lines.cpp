@@ -58,20 +58,43 @@ constexpr std::size_t kHourPosition = 11;
 constexpr std::size_t kMinutePosition = 14;
 constexpr std::size_t kTimeFieldsEnd = 16;
 
-// The first CR, LF or 0x1A at or after `from` in bytes[0, size), or `size`. Zeros follow the
-// bytes for the vector loads.
-std::size_t NextStop(const char* bytes, std::size_t from, std::size_t size) {
-    for (std::size_t block = from; block < size; block += kMaskBytes) {
-        std::uint64_t stops = LineStopMask(bytes + block);
-        if (size - block < kMaskBytes) {
-            stops &= (std::uint64_t{1} << (size - block)) - 1;
+// Finds the CRs, LFs and 0x1As of bytes[0, size) from left to right, 64 bytes at a time, so
+// that the many short lines of a block share one look at it. Zeros follow the bytes for the
+// vector loads.
+class StopFinder {
+public:
+    StopFinder(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+    // The first stop at or after `from`, or `size`; `from` never goes back.
+    std::size_t Next(std::size_t from) {
+        if (loaded_ && from >= block_ && from < block_ + kMaskBytes) {
+            const std::uint64_t later = stops_ & (~std::uint64_t{0} << (from - block_));
+            if (later != 0) {
+                return block_ + static_cast<std::size_t>(__builtin_ctzll(later));
+            }
+            from = block_ + kMaskBytes;
         }
-        if (stops != 0) {
-            return block + static_cast<std::size_t>(__builtin_ctzll(stops));
+        loaded_ = true;
+        for (block_ = from; block_ < size_; block_ += kMaskBytes) {
+            stops_ = LineStopMask(bytes_ + block_);
+            if (size_ - block_ < kMaskBytes) {
+                stops_ &= (std::uint64_t{1} << (size_ - block_)) - 1;
+            }
+            if (stops_ != 0) {
+                return block_ + static_cast<std::size_t>(__builtin_ctzll(stops_));
+            }
         }
+        stops_ = 0;
+        return size_;
     }
-    return size;
-}
+
+private:
+    const char* bytes_;
+    std::size_t size_;
+    bool loaded_ = false;
+    std::size_t block_ = 0;
+    std::uint64_t stops_ = 0;  // of the 64 bytes from block_, once loaded_
+};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -148,7 +171,11 @@ void MarkedLines::Work() {
             index = claimed_++;
         }
         Chunk& chunk = chunks_[index % chunks_.size()];
-        Read(chunk, index);
+        try {
+            Read(chunk, index);
+        } catch (...) {
+            chunk.failure = std::current_exception();
+        }
         bool awaited;
         {
             const std::lock_guard lock(mutex_);
@@ -208,7 +235,7 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
                 throw SystemFileError(error);
             }
             if (current_->failure) {
-                throw *current_->failure;
+                std::rethrow_exception(current_->failure);
             }
         }
         if (next_ < current_->lines.size()) {
@@ -224,20 +251,15 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.lines.clear();
     chunk.resume.reset();
     chunk.end.reset();
-    chunk.failure.reset();
+    chunk.failure = nullptr;
     if (!chunk.bytes) {
         chunk.bytes = MakePageBuffer(kLead + chunkBytes_ + overlap_ + kMaskBytes);
     }
     const std::uint64_t start = index * chunkBytes_;
     const std::size_t before = start > 0 ? 1 : 0;
     const std::size_t wanted = chunkBytes_ + overlap_;
-    std::size_t got = 0;
-    try {
-        got = log_.ReadAt(start - before, chunk.bytes.get() + kLead - before, wanted + before);
-    } catch (const InOutError& failure) {
-        chunk.failure = failure;
-        return;
-    }
+    const std::size_t got =
+        log_.ReadAt(start - before, chunk.bytes.get() + kLead - before, wanted + before);
     chunk.size = got > before ? got - before : 0;
     chunk.fileEnded = chunk.size < wanted;
     char* const bytes = chunk.bytes.get() + kLead;
@@ -253,7 +275,7 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
             return;
         } else if (previous != '\n') {
             // The line of the chunk before goes on up to its terminator.
-            const std::size_t stop = NextStop(bytes, 0, chunk.size);
+            const std::size_t stop = StopFinder(bytes, chunk.size).Next(0);
             if (stop < chunk.size && bytes[stop] == kEndOfFileByte) {
                 chunk.end = start + stop;
                 return;
@@ -279,13 +301,14 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
     std::optional<DateField> previousDate;
     bool previousPlain = false;  // that date text is a plain valid date
 
+    StopFinder stops(bytes, size);
     std::size_t lineStart = from;
     while (lineStart < lineLimit) {
         if (chunk.lines.size() == kLinesPerRound) {
             chunk.resume = lineStart;
             return;
         }
-        const std::size_t stop = NextStop(bytes, lineStart, size);
+        const std::size_t stop = stops.Next(lineStart);
         const bool endOfFile = stop < size && bytes[stop] == kEndOfFileByte;
         if (endOfFile && stop == lineStart) {
             chunk.end = start + stop;

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -37,7 +37,9 @@ struct MarkedLine {
 // order: a read that fails throws InOutError from Next after the lines before it were given.
 class MarkedLines {
 public:
-    // `tokens` (or null) must outlive the object; `log` is open for reading at its start.
+    // `tokens` (or null) must outlive the object; `log` is open for reading at its start. Each
+    // line is kept to `keep` characters, a few dozen: every chunk reads as many bytes beyond
+    // its end.
     MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
                 const LogChunking& chunking = {});
     MarkedLines(const MarkedLines&) = delete;
@@ -66,7 +68,7 @@ private:
         // Where marking goes on once `lines` are taken: each round keeps only so many lines.
         std::optional<std::size_t> resume;
         std::optional<std::uint64_t> end;  // the log ended inside this chunk, at this offset
-        std::optional<InOutError> failure;
+        std::exception_ptr failure;        // of a thread's read or marking, for the reader
         bool marked = false;
     };
 

@@ -198,5 +198,32 @@ TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {
     EXPECT_EQ(err.str(), "");
 }
 
+// Streamed lines are held for speed, but never lost and never behind a message or a clear.
+TEST(ReportWindowLinesTest, StreamedLinesComeOutWholeAndBeforeEveryMessage) {
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+        window.AppendLine("first");
+        window.ShowError("failed");
+        EXPECT_EQ(out.str(), "first\n");
+        EXPECT_EQ(err.str(), "Error: failed\n");
+        window.AppendLine("second");
+        window.ClearLines();
+        EXPECT_EQ(out.str(), "first\nsecond\n");
+        const std::string many(100, 'x');
+        for (int i = 0; i < 2000; ++i) {
+            window.AppendLine(many);
+        }
+        EXPECT_GT(out.str().size(), std::string("first\nsecond\n").size());
+        window.AppendLine("last");
+    }
+    std::string expected = "first\nsecond\n";
+    for (int i = 0; i < 2000; ++i) {
+        expected += std::string(100, 'x') + "\n";
+    }
+    EXPECT_EQ(out.str(), expected + "last\n");
+}
+
 }  // namespace
 }  // namespace quorvel
