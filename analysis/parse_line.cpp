@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/internal/parse_date_and_time.h"
 #include "analysis/read_log.h"
 #include "platform/date.h"
 #include "platform/integer_conversion.h"

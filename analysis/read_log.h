@@ -104,38 +104,17 @@ private:
     std::int64_t NormalMinutesOf(std::int64_t firstMinute, std::int64_t count) const;
     void CountNormalMinutesPerDay();
     // ParseLine without giving the date text, which the line itself holds (DateFieldOf). The
-    // scan and the date lists call it for every line: the usual line, a full one of the last
-    // converted date with two-digit times, is read here and allocates nothing.
-    void ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute) {
-        if (Line.size() >= kTimeFieldsEnd && hasConvertedDate_ &&
-            SameDateText(Line.data(), convertedDateText_.data()) &&
-            ReadTwoDigitTimes(Line.data(), Hour, Minute)) [[likely]] {
-            LogDate = convertedDate_;
-            return;
-        }
-        ParseDateAndTimeInFull(Line, Hour, Minute);
-    }
+    // scan and the date lists call it for every line; its inline fast path lies in
+    // analysis/internal/parse_date_and_time.h, so that changing it rebuilds only the analyser.
+    inline void ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute);
     void ParseDateAndTimeInFull(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute);
     static constexpr std::size_t kHourPosition = 11;
     static constexpr std::size_t kMinutePosition = 14;
     static constexpr std::size_t kTimeFieldsEnd = 16;  // nothing after this position is read
     // The hour and minute of a line of at least kTimeFieldsEnd characters, when both are two
     // digits; otherwise false, and neither changes.
-    static bool ReadTwoDigitTimes(const char* line, std::int32_t& Hour, std::int32_t& Minute) {
-        const auto digit = [line](std::size_t position) {
-            return static_cast<unsigned>(line[position]) - '0';
-        };
-        const unsigned h1 = digit(kHourPosition);
-        const unsigned h2 = digit(kHourPosition + 1);
-        const unsigned m1 = digit(kMinutePosition);
-        const unsigned m2 = digit(kMinutePosition + 1);
-        if (h1 > 9 || h2 > 9 || m1 > 9 || m2 > 9) {
-            return false;
-        }
-        Hour = static_cast<std::int32_t>(h1 * 10 + h2);
-        Minute = static_cast<std::int32_t>(m1 * 10 + m2);
-        return true;
-    }
+    static inline bool ReadTwoDigitTimes(const char* line, std::int32_t& Hour,
+                                         std::int32_t& Minute);
     // The error line of the last broken text of one field: a broken log repeats the same text
     // on line after line, and its line is made once.
     struct FailedField {

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_tail.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"

@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,32 +11,11 @@
 #include "bench/log_generator.h"
 #include "platform/date.h"
 #include "tests/support/headless_window.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {
-
-// A directory of its own for the settings (none there, so defaults apply) and scratch logs.
-class BenchDirectory {
-public:
-    BenchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a scratch directory");
-        }
-        path_ = pattern;
-    }
-    BenchDirectory(const BenchDirectory&) = delete;
-    BenchDirectory& operator=(const BenchDirectory&) = delete;
-    ~BenchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // An analyser over the default Settings, as a first start without a settings file gives them.
 struct Analyser {
@@ -49,7 +26,8 @@ struct Analyser {
         readLog.LogDate = EncodeDate(1998, 3, 16);  // a Monday: no cheap day
     }
 
-    BenchDirectory directory;
+    // Holds no settings file, so the defaults apply, and the scratch logs.
+    testing::ScratchDirectory directory;
     HeadlessWindow window;
     TReadLog readLog{window};
 };
@@ -87,7 +65,7 @@ BENCHMARK_CAPTURE(PriceCall, extended_info_off, TCallTimes{7, 0, 6, 59}, false);
 
 // The whole run over a generated log, without reduction: the figure to compare with reading
 // the file at all.
-std::filesystem::path GeneratedLog(const BenchDirectory& directory, std::int64_t size) {
+std::filesystem::path GeneratedLog(const testing::ScratchDirectory& directory, std::int64_t size) {
     const auto log = directory.Path() / "modemlog.txt";
     std::ofstream file(log, std::ios::binary);
     bench::LogGenerator(1, static_cast<std::uint64_t>(size)).Write([&file](std::string_view chunk) {
@@ -115,7 +93,7 @@ BENCHMARK(Analyse)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 // Reading and marking the lines of a generated log with the four default tokens, on the
 // calling thread alone: what each marking thread does per byte.
 void MarkLines(benchmark::State& state) {
-    const BenchDirectory directory;
+    const testing::ScratchDirectory directory;
     const auto log = GeneratedLog(directory, state.range(0));
     const TokenSearch tokens({"Dialing", "Connection established", "Send: ATDT*###*(##)######",
                               "Hanging up the modem."});

@@ -5,41 +5,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <system_error>
+
+#include "tests/support/scratch_directory.h"
 
 namespace quorvel::fuzz {
 
-namespace {
-
-class OwnDirectory {
-public:
-    OwnDirectory() {
-        std::error_code error;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "quorvel-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            Fail("cannot create the scratch directory");
-        }
-        path_ = pattern;
-    }
-    OwnDirectory(const OwnDirectory&) = delete;
-    OwnDirectory& operator=(const OwnDirectory&) = delete;
-    ~OwnDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 const std::filesystem::path& ScratchDirectory() {
-    static const OwnDirectory directory;
+    static const testing::ScratchDirectory directory(
+        testing::ScratchDirectory::Place::MemoryWhenThere);
     return directory.Path();
 }
 

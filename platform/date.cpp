@@ -1,6 +1,7 @@
 #include "platform/date.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -10,42 +11,9 @@ namespace quorvel {
 
 namespace {
 
-// Day 0 of the date values counted from 1 March of year 0 of the proleptic Gregorian calendar.
-constexpr long kDayZero = 693'899;
+namespace chrono = std::chrono;
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysInMonth(int year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1 March of year 0; years begin in March so that the leap day comes last.
-long DaysFromCivil(int year, int month, int day) {
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return long(era) * 146'097 + dayOfEra;
-}
-
-struct CivilDate {
-    int year, month, day;
-};
-
-CivilDate CivilFromDays(long days) {
-    const long era = (days >= 0 ? days : days - 146'096) / 146'097;
-    const long dayOfEra = days - era * 146'097;
-    const long yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
-    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    const int year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-    return {year, month, day};
-}
+constexpr chrono::sys_days kDayZero = chrono::year{1899} / chrono::December / 30;
 
 // The whole day of a date value; a fraction is a time of that day, also before day 0.
 // Values beyond years 1 and 9999 count as those years' first and last days.
@@ -74,9 +42,11 @@ std::size_t RunLength(std::string_view pattern, std::size_t first) {
 // that formats naming each other end.
 void AppendFormatted(std::string& out, std::string_view pattern, DateValue date,
                      const RegionalSettings& regional, bool nested) {
-    const CivilDate civil = CivilFromDays(kDayZero + WholeDay(date));
+    const chrono::year_month_day civil{kDayZero + chrono::days{WholeDay(date)}};
+    const int day = int(unsigned(civil.day()));
+    const int year = int(civil.year());
     const auto weekday = std::size_t(DayOfWeek(date) - 1);
-    const auto month = std::size_t(civil.month - 1);
+    const auto month = std::size_t(unsigned(civil.month()) - 1);
     std::size_t i = 0;
     while (i < pattern.size()) {
         const char c = pattern[i];
@@ -90,7 +60,7 @@ void AppendFormatted(std::string& out, std::string_view pattern, DateValue date,
         i += count;
         if (c == 'd') {
             if (count <= 2) {
-                AppendNumber(out, civil.day, int(count));
+                AppendNumber(out, day, int(count));
             } else if (count == 3) {
                 out += regional.ShortDayNames[weekday];
             } else if (count == 4) {
@@ -102,7 +72,7 @@ void AppendFormatted(std::string& out, std::string_view pattern, DateValue date,
             }
         } else if (c == 'm') {
             if (count <= 2) {
-                AppendNumber(out, civil.month, int(count));
+                AppendNumber(out, int(month) + 1, int(count));
             } else if (count == 3) {
                 out += regional.ShortMonthNames[month];
             } else {
@@ -110,9 +80,9 @@ void AppendFormatted(std::string& out, std::string_view pattern, DateValue date,
             }
         } else if (c == 'y') {
             if (count <= 2) {
-                AppendNumber(out, civil.year % 100, 2);
+                AppendNumber(out, year % 100, 2);
             } else {
-                AppendNumber(out, civil.year, 4);
+                AppendNumber(out, year, 4);
             }
         } else {
             out += c;
@@ -133,21 +103,26 @@ public:
 }  // namespace
 
 bool IsValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month);
+    // The calendar types keep only the low bits of an out-of-range month or day.
+    const bool inRange =
+        year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return inRange && chrono::year_month_day{chrono::year{year}, chrono::month{unsigned(month)},
+                                             chrono::day{unsigned(day)}}
+                          .ok();
 }
 
 DateValue EncodeDate(int year, int month, int day) {
     if (!IsValidDate(year, month, day)) {
         throw Failure(std::string(kInvalidDateMessage));
     }
-    return DateValue(DaysFromCivil(year, month, day) - kDayZero);
+    const chrono::year_month_day date{chrono::year{year}, chrono::month{unsigned(month)},
+                                      chrono::day{unsigned(day)}};
+    return DateValue((chrono::sys_days{date} - kDayZero).count());
 }
 
 int DayOfWeek(DateValue date) {
-    // Day 0 is a Saturday, day 7 of the week.
-    const long weekday = (WholeDay(date) + 6) % 7;
-    return int(weekday < 0 ? weekday + 7 : weekday) + 1;
+    const chrono::weekday weekday{kDayZero + chrono::days{WholeDay(date)}};
+    return int(weekday.c_encoding()) + 1;  // c_encoding counts from Sunday = 0
 }
 
 std::string FormatDateTime(std::string_view pattern, DateValue date,

@@ -1,6 +1,8 @@
 #include "platform/profile_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -133,6 +135,49 @@ bool IsMissing(const std::filesystem::path& file) {
     return ::lstat(file.c_str(), &status) != 0 && errno == ENOENT;
 }
 
+bool IsWritable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+// Whether a new file can be made beside `file`, where the replacement is written first.
+bool FolderTakesNewFiles(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(file, error);
+    const std::filesystem::path folder = (error ? file : target).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// For a writable file in a folder that takes no new file. The room is taken before the first
+// byte changes, so that a full disk refuses the write and leaves the file as it was.
+bool RewriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    const auto size = static_cast<off_t>(bytes.size());
+    bool written = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (written && size > status.st_size) {
+        const int room = ::posix_fallocate(fd, 0, size);
+        written = room == 0 || room == EOPNOTSUPP || room == EINVAL;
+    }
+    written = written && WriteAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
@@ -212,6 +257,15 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
     const std::optional<std::string> updated = WithProfileValue(*content, section, key, value);
     if (!updated) {
         return false;
+    }
+    if (!IsMissing(file)) {
+        // A read-only file is the user's refusal, which a rename would pass by.
+        if (!IsWritable(file)) {
+            return false;
+        }
+        if (!FolderTakesNewFiles(file)) {
+            return RewriteInPlace(file, *updated);
+        }
     }
     try {
         FileReplacement replacement(file);

@@ -19,7 +19,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 
 // Writes one key: an existing key is replaced where it stands, a new key goes at the end of
 // its section, a new section at the end of the file, a missing file is created (its directory
-// must exist). The file is replaced atomically. Gives false when the write is refused.
+// must exist). The file is replaced atomically; where its folder takes no new file, a writable
+// file is rewritten in place. Gives false when the write is refused, a read-only file too.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 

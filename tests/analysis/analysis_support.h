@@ -9,31 +9,15 @@
 #include "platform/file_faults.h"
 #include "tests/support/headless_window.h"
 #include "tests/support/scratch_directory.h"
+#include "ui/services/settings_file.h"
 
 namespace quorvel::testing {
 
-// The Settings a first start without a settings file gives, with both files in `directory`.
+// The Settings a first start without a settings file gives, with both files in `directory`,
+// but keeping the log: most tests look at one scan.
 inline void UseDefaultSettings(Settings& settings, const std::filesystem::path& directory) {
-    settings.ModemLogPath = (directory / "modemlog.txt").string();
-    settings.TempFilePath = (directory / "tempfile.txt").string();
+    settings = DefaultSettings(directory);
     settings.ReduceSize = false;
-    settings.DialingToken = "Dialing";
-    settings.ConnectToken = "Connection established";
-    settings.HangupToken = "Hanging up the modem.";
-    settings.Token173 = "Send: ATDT*###*(##)######";
-    settings.StartCheapTimeH = "19";
-    settings.StartCheapTimeM = "30";
-    settings.EndCheapTimeH = "08";
-    settings.EndCheapTimeM = "00";
-    settings.CheapSaturday = false;
-    settings.CheapSunday = true;
-    settings.Effect = 0;
-    settings.DialPrice = 0.125;
-    settings.ExpUnitPrice = 0.32;
-    settings.UnitPrice = 0.16;
-    settings.DialPrice173 = 1.5;
-    settings.UnitPrice173 = Real48::FromExtended(0.08L);
-    settings.Effect173 = 30;
 }
 
 // One modem-log line as the driver writes it, with its CR LF.

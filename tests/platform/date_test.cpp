@@ -40,7 +40,8 @@ TEST(EncodeDate, CountsDaysFromTheThirtiethOfDecember1899) {
 TEST(EncodeDate, RefusesDaysThatDoNotExist) {
     const int invalid[][3] = {{1998, 2, 30}, {1900, 2, 29}, {1999, 2, 29}, {1998, 4, 31},
                               {1998, 13, 1}, {1998, 0, 1},  {1998, 1, 0},  {0, 1, 1},
-                              {10000, 1, 1}, {1998, 1, 32}, {-5, 1, 1}};
+                              {10000, 1, 1}, {1998, 1, 32}, {-5, 1, 1},    {1998, 257, 1},
+                              {1998, 1, 257}};
     for (const auto& date : invalid) {
         try {
             EncodeDate(date[0], date[1], date[2]);

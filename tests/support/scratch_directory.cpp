@@ -8,8 +8,21 @@
 
 namespace quorvel::testing {
 
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
+namespace {
+
+std::filesystem::path BaseDirectory(ScratchDirectory::Place place) {
+    std::error_code error;
+    if (place == ScratchDirectory::Place::MemoryWhenThere &&
+        std::filesystem::is_directory("/dev/shm", error)) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory(Place place) {
+    std::string pattern = (BaseDirectory(place) / "quorvel-scratch-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a scratch directory");
     }

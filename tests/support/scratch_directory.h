@@ -6,10 +6,12 @@
 
 namespace quorvel::testing {
 
-// A fresh empty directory for one test, removed with everything in it afterwards.
+// A fresh empty directory, removed with everything in it afterwards. Fuzz targets, which write
+// files for every input, ask for it on a memory file system where there is one.
 class ScratchDirectory {
 public:
-    ScratchDirectory();
+    enum class Place { TempDirectory, MemoryWhenThere };
+    explicit ScratchDirectory(Place place = Place::TempDirectory);
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     ~ScratchDirectory();

@@ -89,6 +89,20 @@ struct OddValue {
     long long expected;
 };
 
+TEST(SettingsFileTest, DefaultSettingsAreWhatALoadWithoutAFileGives) {
+    ScratchDirectory scratch;
+    Settings loaded;
+    LoadSettings(loaded, SettingsLocation::InDirectory(scratch / "none"));
+    const Settings defaults = DefaultSettings(scratch / "none");
+
+    // Saved, every one of the twenty fields shows in the file.
+    SaveSettings(loaded, SettingsLocation::InDirectory(scratch / "loaded"));
+    SaveSettings(defaults, SettingsLocation::InDirectory(scratch / "defaults"));
+    EXPECT_EQ(ReadFileBytes(scratch / "defaults" / "quorvel.ini"),
+              ReadFileBytes(scratch / "loaded" / "quorvel.ini"));
+    EXPECT_EQ(defaults.UnitPrice173, loaded.UnitPrice173);
+}
+
 TEST(SettingsFileTest, ReadsBooleansAndWholeNumbersOrTakesTheirDefaults) {
     const auto saturday = [](const Settings& s) { return s.CheapSaturday; };
     const auto sunday = [](const Settings& s) { return s.CheapSunday; };

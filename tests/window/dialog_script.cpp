@@ -2,10 +2,6 @@
 
 namespace quorvel::testing {
 
-DialogScript::DialogScript() { SetDialogAnswerer(this); }
-
-DialogScript::~DialogScript() { SetDialogAnswerer(nullptr); }
-
 void DialogScript::AnswerMessage(std::vector<QMessageBox::StandardButton> presses,
                                  std::function<void()> whileShown) {
     messageAnswers_.push_back({std::move(presses), std::move(whileShown)});
@@ -19,8 +15,8 @@ void DialogScript::AnswerFont(std::optional<FontChoice> choice) {
     fontAnswers_.push_back(std::move(choice));
 }
 
-QMessageBox::StandardButton DialogScript::AnswerMessage(const MessageRequest& request,
-                                                        const std::function<void()>& help) {
+QMessageBox::StandardButton DialogScript::ShowMessage(QWidget*, const MessageRequest& request,
+                                                      const std::function<void()>& help) {
     messages_.push_back(request);
     if (messageAnswers_.empty()) {
         ++unanswered_;
@@ -46,7 +42,7 @@ QMessageBox::StandardButton DialogScript::AnswerMessage(const MessageRequest& re
     return closedWith;
 }
 
-std::optional<QString> DialogScript::AnswerFile(const FileRequest& request) {
+std::optional<QString> DialogScript::AskFile(QWidget*, const FileRequest& request) {
     files_.push_back(request);
     if (fileAnswers_.empty()) {
         ++unanswered_;
@@ -59,7 +55,7 @@ std::optional<QString> DialogScript::AnswerFile(const FileRequest& request) {
     return confirmed ? std::optional<QString>(std::move(file)) : std::nullopt;
 }
 
-std::optional<FontChoice> DialogScript::AnswerFont(const FontRequest& request) {
+std::optional<FontChoice> DialogScript::AskFont(QWidget*, const FontRequest& request) {
     fonts_.push_back(request);
     if (fontAnswers_.empty()) {
         ++unanswered_;

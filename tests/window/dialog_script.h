@@ -13,10 +13,9 @@ namespace quorvel::testing {
 // Answers are taken in order, one queue per kind of dialog; a dialog without an answer
 // queued is still recorded, and a message box is then closed with OK, a file or font dialog
 // cancelled.
-class DialogScript : public DialogAnswerer {
+class DialogScript : public Dialogs {
 public:
-    DialogScript();
-    ~DialogScript() override;
+    DialogScript() = default;
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;
 
@@ -34,10 +33,10 @@ public:
     // Dialogs that came without an answer queued.
     int Unanswered() const { return unanswered_; }
 
-    QMessageBox::StandardButton AnswerMessage(const MessageRequest& request,
-                                              const std::function<void()>& help) override;
-    std::optional<QString> AnswerFile(const FileRequest& request) override;
-    std::optional<FontChoice> AnswerFont(const FontRequest& request) override;
+    QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
+                                            const std::function<void()>& help) override;
+    std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) override;
 
 private:
     struct MessageAnswer {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/help_viewer.h"
 
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FirstShowTest)
+QUORVEL_WINDOW_TEST_MAIN(FirstShowTest)
 #include "first_show_test.moc"

@@ -1,10 +1,18 @@
 // F1 and the help document, and the order in which Tab moves through the controls.
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolBar>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/help_viewer.h"
@@ -21,6 +29,26 @@ QStringList TabSequence(QWidget* start, int steps) {
         names.append(QApplication::focusWidget()->objectName());
     }
     return names;
+}
+
+const QTextBrowser& Browser(const quorvel::HelpViewer& help) {
+    return *help.findChild<QTextBrowser*>("HelpBrowser");
+}
+
+// The text of the line at the top of the viewer's page.
+QString FirstVisibleLine(const quorvel::HelpViewer& help) {
+    const QTextBrowser& browser = Browser(help);
+    return browser.cursorForPosition(QPoint(8, browser.fontMetrics().height() / 2))
+        .block()
+        .text()
+        .trimmed();
+}
+
+void Press(quorvel::HelpViewer& help, const char* action) {
+    auto* tools = help.findChild<QToolBar*>("HelpTools");
+    QWidget* button = tools->widgetForAction(help.findChild<QAction*>(action));
+    QVERIFY(button != nullptr && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 }  // namespace
@@ -62,6 +90,68 @@ private slots:
         const auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");
         QCOMPARE(browser->source().fragment(), QString("context-%1").arg(context));
         QCOMPARE(browser->source().toLocalFile(), QString(QUORVEL_HELP_SOURCE));
+    }
+
+    void f1OnTheInfoPageOpensItsTopic() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        QTabBar* tabs = f.Find<QTabWidget>("TabbedNotebook")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(quorvel::kInfoPage).center());
+        QCOMPARE(f.Page(), quorvel::kInfoPage);
+
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        QTest::keyClick(focused, Qt::Key_F1);
+
+        const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
+        QVERIFY(help != nullptr);
+        QCOMPARE(help->ShownContext(), quorvel::kHelpInfo);
+    }
+
+    void eachTopicOpensWithItsHeadingAtTheTop_data() {
+        QTest::addColumn<int>("context");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("10") << 10 << "Quorvel";
+        QTest::newRow("80") << 80 << "The Output page";
+        QTest::newRow("30") << 30 << "Price Setup";
+        QTest::newRow("40") << 40 << "Logfile Setup";
+        QTest::newRow("20") << 20 << "The modem log was not found";
+        QTest::newRow("50") << 50 << "Info";
+    }
+
+    void eachTopicOpensWithItsHeadingAtTheTop() {
+        QFETCH(int, context);
+        QFETCH(QString, heading);
+        quorvel::HelpViewer help(QStringLiteral(QUORVEL_HELP_SOURCE));
+        help.ShowTopic(context);
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QCOMPARE(FirstVisibleLine(help), heading);
+        QCOMPARE(help.windowTitle(), heading + " - Quorvel Help");
+
+        // Again after another topic, as F1 on another control leaves the viewer.
+        help.ShowTopic(context == 50 ? 10 : 50);
+        help.ShowTopic(context);
+        QCOMPARE(FirstVisibleLine(help), heading);
+    }
+
+    void theHelpViewerMovesByItsToolBarAndClosesWithEscape() {
+        quorvel::HelpViewer help(QStringLiteral(QUORVEL_HELP_SOURCE));
+        help.ShowTopic(80);
+        help.ShowTopic(20);
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+
+        Press(help, "HelpBack");
+        QCOMPARE(help.ShownContext(), 80);
+        QCOMPARE(FirstVisibleLine(help), QString("The Output page"));
+        Press(help, "HelpForward");
+        QCOMPARE(help.ShownContext(), 20);
+        Press(help, "HelpContents");
+        QCOMPARE(help.ShownContext(), 10);
+        QCOMPARE(Browser(help).source().fragment(), QString("context-10"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!help.isVisible());
     }
 
     void theInfoPanelHasItsOwnContext() {
@@ -116,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeysAndHelpTest)
+QUORVEL_WINDOW_TEST_MAIN(KeysAndHelpTest)
 #include "keys_and_help_test.moc"

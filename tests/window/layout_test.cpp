@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 
 using quorvel::testing::WindowFixture;
 
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutTest)
+QUORVEL_WINDOW_TEST_MAIN(LayoutTest)
 #include "layout_test.moc"

@@ -9,6 +9,7 @@
 
 #include "platform/failure.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 
 using quorvel::testing::ReadFileBytes;
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OutputPageTest)
+QUORVEL_WINDOW_TEST_MAIN(OutputPageTest)
 #include "output_page_test.moc"

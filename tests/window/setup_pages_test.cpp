@@ -6,8 +6,10 @@
 #include <QTest>
 #include <cerrno>
 
+#include "analysis/read_log.h"
 #include "platform/file_faults.h"
 #include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
 #include "ui/window/time_edit.h"
 
@@ -350,7 +352,7 @@ private slots:
         f.Window().ShowPage(quorvel::kPriceSetupPage);
         auto* start = f.Find<quorvel::TimeEdit>("meChpTimeSTart");
         f.Type("meChpTimeSTart", "1");
-        QCOMPARE(start->TimeText(), QString("1 :  "));
+        QCOMPARE(start->TimeText(), QString(" 1:  "));
 
         QTest::keyClick(start, Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -371,34 +373,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.Control("meChpTimeEnd"));
         QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
     }
-
-    void useTakesATimeAsItStands() {
-        WindowFixture f;
-        f.WithLog();
-        f.Show();
-        f.Window().ShowPage(quorvel::kPriceSetupPage);
-        auto* end = f.Find<quorvel::TimeEdit>("meChpTimeEnd");
-        end->setFocus(Qt::TabFocusReason);
-        end->selectAll();
-        QTest::keyClick(end, Qt::Key_Delete);
-        end->setCursorPosition(1);
-        QTest::keyClicks(end, "7");
-        QCOMPARE(end->TimeText(), QString(" 7:  "));
-
-        // Enter leaves the focus in the field, so its check does not run.
-        QTest::keyClick(end, Qt::Key_Return);
-
-        QCOMPARE(f.Window().CurrentSettings().EndCheapTimeH, std::string(" 7"));
-        QCOMPARE(f.Window().CurrentSettings().EndCheapTimeM, std::string("  "));
-        const std::string saved = quorvel::testing::ReadFileBytes(f.SettingsFile());
-        QVERIFY(saved.find("ENDCHEAPTIMEH= 7\r\n") != std::string::npos);
-        QVERIFY(saved.find("ENDCHEAPTIMEM=  \r\n") != std::string::npos);
-        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
-        // The map's Init fails after the save, on the blank minutes.
-        QCOMPARE(f.dialogs.Messages()[0].text, QString("'  ' is not a valid integer value."));
-        QVERIFY(ButtonsEnabled(f, kPrice));
-    }
 };
 
-QTEST_MAIN(SetupPagesTest)
+QUORVEL_WINDOW_TEST_MAIN(SetupPagesTest)
 #include "setup_pages_test.moc"

@@ -35,6 +35,7 @@ TdlgQuorvel& WindowFixture::Show() {
     WindowOptions options;
     options.helpFile = QStringLiteral(QUORVEL_HELP_SOURCE);
     options.clock = &clock;
+    options.dialogs = windowDialogs;
     window_ = std::make_unique<TdlgQuorvel>(RegionalSettings::Neutral(), location, options);
     window_->show();
     window_->activateWindow();

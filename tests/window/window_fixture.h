@@ -59,6 +59,8 @@ public:
     ScratchDirectory directory;
     SettingsLocation location;
     DialogScript dialogs;
+    // What the window is given; tests of the real dialogs give it Qt's.
+    Dialogs* windowDialogs = &dialogs;
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
 

@@ -1,7 +1,9 @@
 #include "ui/services/settings_file.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "platform/decimal_conversion.h"
 #include "platform/failure.h"
@@ -9,64 +11,77 @@
 #include "platform/number_format.h"
 #include "platform/profile_file.h"
 #include "platform/settings_directory.h"
+#include "ui/services/settings_fields.h"
 
 namespace quorvel {
 
 namespace {
 
-class SettingsReader {
-public:
-    explicit SettingsReader(const std::filesystem::path& file) : file_(file) {}
-
-    std::string Text(std::string_view section, std::string_view key,
-                     std::string_view defaultValue) const {
-        return ReadProfileString(file_, section, key, defaultValue);
-    }
-
-    // A value that does not convert gives the default, without a message.
-    std::int32_t Integer(std::string_view section, std::string_view key,
-                         std::int32_t defaultValue) const {
-        std::string value = Text(section, key, "");
-        if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-            value.replace(0, 2, "$");
-        }
-        return TryStrToInt(value).value_or(defaultValue);
-    }
-
-    bool Boolean(std::string_view section, std::string_view key, bool defaultValue) const {
-        return Integer(section, key, defaultValue ? 1 : 0) != 0;
-    }
-
-private:
-    const std::filesystem::path& file_;
+template <class... Kinds>
+struct Overloaded : Kinds... {
+    using Kinds::operator()...;
 };
+template <class... Kinds>
+Overloaded(Kinds...) -> Overloaded<Kinds...>;  // clang 14 does not deduce it by itself
 
-class SettingsWriter {
-public:
-    explicit SettingsWriter(const std::filesystem::path& file) : file_(file) {}
+// A whole number as the settings file holds it: after "0x" or "0X" has become "$".
+std::optional<std::int32_t> ReadWholeNumber(std::string value) {
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        value.replace(0, 2, "$");
+    }
+    return TryStrToInt(value);
+}
 
-    void Text(std::string_view section, std::string_view key, std::string_view value) const {
-        if (!WriteProfileString(file_, section, key, value)) {
-            throw RefusedWrite();
-        }
+std::string DefaultText(const SettingField& field, const std::filesystem::path& directory) {
+    if (field.defaultInSettingsDirectory) {
+        return (directory / field.defaultText).string();
     }
-    void Integer(std::string_view section, std::string_view key, std::int32_t value) const {
-        Text(section, key, std::to_string(value));
-    }
-    void Boolean(std::string_view section, std::string_view key, bool value) const {
-        Text(section, key, value ? "1" : "0");
-    }
-    void Price(std::string_view section, std::string_view key, long double value) const {
-        Text(section, key, FormatSettingsNumber(value));
-    }
+    return std::string(field.defaultText);
+}
 
-    Failure RefusedWrite() const {
-        return Failure("Unable to write to " + file_.filename().string());
+// Assigns every field in the loading order, each as soon as its text is read. `read` gives the
+// text of a field's key, or `fallback` when the key is missing. A boolean or whole number that
+// does not convert takes its default without a message; a price that does not convert throws
+// the conversion's Failure.
+template <class Read>
+void AssignFields(Settings& settings, const std::filesystem::path& directory, const Read& read) {
+    for (const SettingField* field : kLoadingOrder) {
+        const auto wholeNumber = [&] {
+            return ReadWholeNumber(read(*field, "")).value_or(*TryStrToInt(field->defaultText));
+        };
+        const auto price = [&] { return read(*field, field->defaultText); };
+        std::visit(Overloaded{
+                       [&](std::string Settings::*text) {
+                           settings.*text = read(*field, DefaultText(*field, directory));
+                       },
+                       [&](bool Settings::*boolean) { settings.*boolean = wholeNumber() != 0; },
+                       [&](std::int32_t Settings::*number) { settings.*number = wholeNumber(); },
+                       [&](double Settings::*real) { settings.*real = StrToFloat(price()); },
+                       [&](Real48 Settings::*real48) {
+                           settings.*real48 = Real48::FromExtended(StrToExtended(price()));
+                       },
+                   },
+                   field->member);
     }
+}
 
-private:
-    const std::filesystem::path& file_;
-};
+std::string ValueText(const Settings& settings, const SettingField& field) {
+    return std::visit(
+        Overloaded{
+            [&](std::string Settings::*text) { return settings.*text; },
+            [&](bool Settings::*boolean) { return std::string(settings.*boolean ? "1" : "0"); },
+            [&](std::int32_t Settings::*number) { return std::to_string(settings.*number); },
+            [&](double Settings::*real) { return FormatSettingsNumber(settings.*real); },
+            [&](Real48 Settings::*real48) {
+                return FormatSettingsNumber((settings.*real48).Value());
+            },
+        },
+        field.member);
+}
+
+Failure RefusedWrite(const std::filesystem::path& file) {
+    return Failure("Unable to write to " + file.filename().string());
+}
 
 }  // namespace
 
@@ -78,71 +93,34 @@ SettingsLocation SettingsLocation::InDirectory(std::filesystem::path directory) 
 SettingsLocation SettingsLocation::Default() { return InDirectory(SettingsDirectory()); }
 
 void LoadSettings(Settings& settings, const SettingsLocation& location) {
-    const SettingsReader in(location.file);
+    AssignFields(settings, location.directory,
+                 [&](const SettingField& field, std::string_view fallback) {
+                     return ReadProfileString(location.file, field.section, field.key, fallback);
+                 });
+}
 
-    settings.ModemLogPath =
-        in.Text("FILES", "MODEMLOG", (location.directory / "modemlog.txt").string());
-    settings.TempFilePath =
-        in.Text("FILES", "TEMPFILE", (location.directory / "tempfile.txt").string());
-    settings.ReduceSize = in.Boolean("FILES", "REDUCESIZE", true);
-
-    settings.DialingToken = in.Text("LOG TOKENS", "DIALING", "Dialing");
-    settings.ConnectToken = in.Text("LOG TOKENS", "CONNECT", "Connection established");
-    settings.HangupToken = in.Text("LOG TOKENS", "HANGUP", "Hanging up the modem.");
-    settings.Token173 = in.Text("LOG TOKENS", "_173", "Send: ATDT*###*(##)######");
-
-    settings.StartCheapTimeH = in.Text("PERIODS", "STARTCHEAPTIMEH", "19");
-    settings.StartCheapTimeM = in.Text("PERIODS", "STARTCHEAPTIMEM", "30");
-    settings.EndCheapTimeH = in.Text("PERIODS", "ENDCHEAPTIMEH", "08");
-    settings.EndCheapTimeM = in.Text("PERIODS", "ENDCHEAPTIMEM", "00");
-    settings.CheapSunday = in.Boolean("PERIODS", "CHEAPSUNDAY", true);
-    settings.CheapSaturday = in.Boolean("PERIODS", "CHEAPSATURDAY", false);
-    settings.Effect = in.Integer("PERIODS", "EFFECT", 0);
-    settings.Effect173 = in.Integer("PERIODS", "173EFFECT", 30);
-
-    // A price that does not convert ends the load here; the fields above keep their values.
-    settings.DialPrice = StrToFloat(in.Text("PRICES", "DIALPRICE", "0,125"));
-    settings.ExpUnitPrice = StrToFloat(in.Text("PRICES", "EXPUNITPRICE", "0,32"));
-    settings.UnitPrice = StrToFloat(in.Text("PRICES", "UNITPRICE", "0,16"));
-    settings.DialPrice173 = StrToFloat(in.Text("PRICES", "_173DIALP", "1,5"));
-    settings.UnitPrice173 =
-        Real48::FromExtended(StrToExtended(in.Text("PRICES", "_173UNITP", "0,08")));
+Settings DefaultSettings(const std::filesystem::path& directory) {
+    Settings settings;
+    AssignFields(settings, directory, [](const SettingField&, std::string_view fallback) {
+        return std::string(fallback);
+    });
+    return settings;
 }
 
 void SaveSettings(const Settings& settings, const SettingsLocation& location) {
-    const SettingsWriter out(location.file);
     if (location.file.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(location.file.parent_path(), error);
         if (error) {
-            throw out.RefusedWrite();
+            throw RefusedWrite(location.file);
         }
     }
-
-    out.Text("FILES", "MODEMLOG", settings.ModemLogPath);
-    out.Text("FILES", "TEMPFILE", settings.TempFilePath);
-    out.Boolean("FILES", "REDUCESIZE", settings.ReduceSize);
-
-    out.Text("LOG TOKENS", "DIALING", settings.DialingToken);
-    out.Text("LOG TOKENS", "CONNECT", settings.ConnectToken);
-    out.Text("LOG TOKENS", "HANGUP", settings.HangupToken);
-    out.Text("LOG TOKENS", "_173", settings.Token173);
-
-    // Not the order of reading: Saturday before Sunday and 173EFFECT before EFFECT.
-    out.Text("PERIODS", "STARTCHEAPTIMEH", settings.StartCheapTimeH);
-    out.Text("PERIODS", "STARTCHEAPTIMEM", settings.StartCheapTimeM);
-    out.Text("PERIODS", "ENDCHEAPTIMEH", settings.EndCheapTimeH);
-    out.Text("PERIODS", "ENDCHEAPTIMEM", settings.EndCheapTimeM);
-    out.Boolean("PERIODS", "CHEAPSATURDAY", settings.CheapSaturday);
-    out.Boolean("PERIODS", "CHEAPSUNDAY", settings.CheapSunday);
-    out.Integer("PERIODS", "173EFFECT", settings.Effect173);
-    out.Integer("PERIODS", "EFFECT", settings.Effect);
-
-    out.Price("PRICES", "DIALPRICE", settings.DialPrice);
-    out.Price("PRICES", "EXPUNITPRICE", settings.ExpUnitPrice);
-    out.Price("PRICES", "UNITPRICE", settings.UnitPrice);
-    out.Price("PRICES", "_173DIALP", settings.DialPrice173);
-    out.Price("PRICES", "_173UNITP", settings.UnitPrice173.Value());
+    for (const SettingField* field : kSavingOrder) {
+        if (!WriteProfileString(location.file, field->section, field->key,
+                                ValueText(settings, *field))) {
+            throw RefusedWrite(location.file);
+        }
+    }
 }
 
 std::string FormatSettingsNumber(long double value) { return FormatGeneral(value, 8); }

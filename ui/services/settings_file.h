@@ -26,6 +26,9 @@ struct SettingsLocation {
 // it keep their new values. Never creates the file or its directory.
 void LoadSettings(Settings& settings, const SettingsLocation& location);
 
+// The Settings that a load without a settings file gives, the two paths in `directory`.
+Settings DefaultSettings(const std::filesystem::path& directory);
+
 // Writes all twenty keys in their fixed order, creating the directory when needed. A refused
 // write throws Failure("Unable to write to <file name>"); the keys before it stay written.
 void SaveSettings(const Settings& settings, const SettingsLocation& location);

@@ -1,5 +1,6 @@
 #include "ui/window/combo_date_list.h"
 
+#include <QComboBox>
 #include <QSignalBlocker>
 
 #include "ui/window/text_conversion.h"

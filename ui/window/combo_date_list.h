@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QComboBox>
+class QComboBox;
 
 #include "ui/services/window_services.h"
 

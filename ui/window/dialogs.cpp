@@ -1,23 +1,41 @@
 #include "ui/window/dialogs.h"
 
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTreeView>
+
+#include "ui/window/font_color_dialog.h"
+#include "ui/window/name_only_icon_provider.h"
 
 namespace quorvel {
 namespace {
 
-DialogAnswerer* installedAnswerer = nullptr;
+// Wide enough for the name column and whole Size, Type and Date Modified columns.
+constexpr QSize kFileDialogSize(860, 480);
+
+// Qt sizes the detail columns by a fixed sample text, which cuts real sizes and dates.
+void FitDetailColumns(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (model == nullptr || details == nullptr) {
+        return;
+    }
+    // The names take what the other columns leave.
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, details, [details] {
+        for (int column = 1; column < details->header()->count(); ++column) {
+            details->resizeColumnToContents(column);
+        }
+    });
+}
 
 }  // namespace
 
-void SetDialogAnswerer(DialogAnswerer* answerer) { installedAnswerer = answerer; }
-
-QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
-                                        const std::function<void()>& help) {
-    if (installedAnswerer != nullptr) {
-        return installedAnswerer->AnswerMessage(request, help);
-    }
+QMessageBox::StandardButton QtDialogs::ShowMessage(QWidget* parent, const MessageRequest& request,
+                                                   const std::function<void()>& help) {
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     // Window-modal, so that the help viewer stays usable while the box is open.
     box.setWindowModality(Qt::WindowModal);
@@ -25,24 +43,30 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& r
         box.setDefaultButton(request.defaultButton);
     }
     if (request.helpButton) {
-        QPushButton* helpButton = box.addButton(QObject::tr("&Help"), QMessageBox::HelpRole);
-        // Every button of a QMessageBox closes it; this one must not.
-        QObject::disconnect(helpButton, &QAbstractButton::clicked, nullptr, nullptr);
-        QObject::connect(helpButton, &QAbstractButton::clicked, &box, [&help] {
+        const auto showHelp = [&help] {
             if (help) {
                 help();
             }
-        });
+        };
+        QPushButton* helpButton = box.addButton(QObject::tr("&Help"), QMessageBox::HelpRole);
+        // Every button of a QMessageBox closes it; this one must not.
+        QObject::disconnect(helpButton, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(helpButton, &QAbstractButton::clicked, &box, showHelp);
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+        QObject::connect(f1, &QShortcut::activated, &box, showHelp);
     }
     box.exec();
     return box.standardButton(box.clickedButton());
 }
 
-std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) {
-    if (installedAnswerer != nullptr) {
-        return installedAnswerer->AnswerFile(request);
-    }
+std::optional<QString> QtDialogs::AskFile(QWidget* parent, const FileRequest& request) {
+    NameOnlyIconProvider icons;
     QFileDialog dialog(parent, request.title);
+    // Qt's own dialog, so that the icon provider decides what is read: a platform dialog may
+    // open every file it lists.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialog.setIconProvider(&icons);
     const bool save = request.mode == FileRequest::Mode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -54,23 +78,27 @@ std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) {
     if (!request.initialFile.isEmpty()) {
         dialog.selectFile(request.initialFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    FitDetailColumns(dialog);
+    dialog.resize(fileDialogSize_.isValid() ? fileDialogSize_ : kFileDialogSize);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    fileDialogSize_ = dialog.size();
+    if (!accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) {
-    if (installedAnswerer != nullptr) {
-        return installedAnswerer->AnswerFont(request);
-    }
-    bool confirmed = false;
-    const QFont font = QFontDialog::getFont(&confirmed, request.initial.font, parent);
-    if (!confirmed) {
+std::optional<FontChoice> QtDialogs::AskFont(QWidget* parent, const FontRequest& request) {
+    FontColorDialog dialog(request.initial, parent);
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    // Qt's font dialog offers no colour; the colour stays as it was.
-    return FontChoice{font, request.initial.color};
+    return dialog.Choice();
+}
+
+Dialogs& SystemDialogs() {
+    static QtDialogs dialogs;
+    return dialogs;
 }
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,15 +13,13 @@ class QWidget;
 
 namespace quorvel {
 
-// Every modal dialog of the program goes through these functions, so that tests can answer
-// them without a running dialog. The program always shows the real Qt dialog.
-
 struct MessageRequest {
     QString title;
     QMessageBox::Icon icon = QMessageBox::Critical;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    // Adds a "&Help" button that calls the help action and leaves the box open.
+    // Adds a "&Help" button that calls the help action and leaves the box open; F1 does the
+    // same.
     bool helpButton = false;
     QString text;
 };
@@ -44,27 +43,33 @@ struct FontRequest {
     FontChoice initial;
 };
 
-// Shows the box and gives the button that closed it.
-QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
-                                        const std::function<void()>& help = {});
-
-// The chosen file with its full path, or nothing when the user cancels.
-std::optional<QString> AskFile(QWidget* parent, const FileRequest& request);
-
-std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request);
-
-// Stands in for the user in front of the dialogs.
-class DialogAnswerer {
+// The modal dialogs of the window. The window is given one, as it is given its clock, so that
+// tests can stand in for the user.
+class Dialogs {
 public:
-    virtual ~DialogAnswerer() = default;
-    // `help` stands for a press of the "&Help" button.
-    virtual QMessageBox::StandardButton AnswerMessage(const MessageRequest& request,
-                                                      const std::function<void()>& help) = 0;
-    virtual std::optional<QString> AnswerFile(const FileRequest& request) = 0;
-    virtual std::optional<FontChoice> AnswerFont(const FontRequest& request) = 0;
+    virtual ~Dialogs() = default;
+    // Shows the box and gives the button that closed it; `help` is the "&Help" button's action.
+    virtual QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
+                                                    const std::function<void()>& help) = 0;
+    // The chosen file with its full path, or nothing when the user cancels.
+    virtual std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) = 0;
+    virtual std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) = 0;
 };
 
-// Installs `answerer` for the whole process (null: the real dialogs). Tests only.
-void SetDialogAnswerer(DialogAnswerer* answerer);
+// Qt's dialogs. The file dialogs list a folder without reading the files in it, and open at
+// the size the user last gave one of them.
+class QtDialogs : public Dialogs {
+public:
+    QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
+                                            const std::function<void()>& help) override;
+    std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) override;
+
+private:
+    QSize fileDialogSize_;
+};
+
+// The dialogs of the program's run.
+Dialogs& SystemDialogs();
 
 }  // namespace quorvel

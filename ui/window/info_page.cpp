@@ -28,6 +28,8 @@ InfoPage::InfoPage(QWidget* parent) : QWidget(parent) {
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setFrameShadow(QFrame::Sunken);
     SetHelpContext(Panel1, kHelpInfo);
+    // The page has no control of its own: the panel takes the focus, so that F1 finds its help.
+    Panel1->setFocusPolicy(Qt::StrongFocus);
 
     Label19 = Place<QLabel>(Panel1, "Label19", {16, 16, 250, 29}, tr("Quorvel version 2.5.1"));
 

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <exception>
 
+#include "analysis/read_log.h"
+#include "ui/window/combo_date_list.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
 #include "ui/window/help_viewer.h"
@@ -109,6 +111,11 @@ void TdlgQuorvel::BuildControls() {
     TabbedNotebook->addTab(logfile_, tr("Logfile Setup"));
     TabbedNotebook->addTab(info_, tr("Info"));
     TabbedNotebook->setCurrentIndex(kOutputPage);
+    connect(TabbedNotebook, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == kInfoPage && !info_->isAncestorOf(QApplication::focusWidget())) {
+            info_->Panel1->setFocus(Qt::OtherFocusReason);
+        }
+    });
     TabbedNotebook->setFocusPolicy(Qt::NoFocus);
     TabbedNotebook->tabBar()->setFocusPolicy(Qt::NoFocus);
     SetHelpContext(TabbedNotebook, kHelpMainWindow);
@@ -162,6 +169,7 @@ void TdlgQuorvel::BindEvents() {
 void TdlgQuorvel::SetTabOrder() {
     // One chain through all pages: Tab skips the controls of the pages that are not showing.
     QWidgetList chain = output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder();
+    chain.append(info_->Panel1);
     chain.append(bitClose);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
@@ -201,7 +209,9 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
         bitClose->click();
         event->accept();
     } else if (key == Qt::Key_F1 && IsPlainKey(*event)) {
-        const int context = HelpContextOf(QApplication::focusWidget());
+        // The window's own focus child: without a window manager the window can take keys
+        // while the application counts no window as active.
+        const int context = HelpContextOf(focusWidget());
         ShowHelp(context != kNoHelp ? context : kHelpMainWindow);
         event->accept();
     } else {
@@ -212,6 +222,10 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
 void TdlgQuorvel::AppendLine(std::string_view line) { output_->Memo->AppendLine(line); }
 
 void TdlgQuorvel::ClearLines() { output_->Memo->ClearLines(); }
+
+DateList& TdlgQuorvel::FromList() { return *fromList_; }
+
+DateList& TdlgQuorvel::ToList() { return *toList_; }
 
 bool TdlgQuorvel::IsExtInfoChecked() const { return output_->cbExtInfo->isChecked(); }
 
@@ -248,13 +262,14 @@ QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int 
     // What was appended so far stays visible behind the box.
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return ShowMessage(this, request, [this, helpContext] { ShowHelp(helpContext); });
+    return options_.dialogs->ShowMessage(this, request,
+                                         [this, helpContext] { ShowHelp(helpContext); });
 }
 
 std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
-    return AskFile(this, request);
+    return options_.dialogs->AskFile(this, request);
 }
 
 void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {

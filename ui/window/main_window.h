@@ -6,13 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/read_log.h"
 #include "platform/date.h"
 #include "platform/regional_settings.h"
 #include "ui/services/settings.h"
 #include "ui/services/settings_file.h"
 #include "ui/services/window_services.h"
-#include "ui/window/combo_date_list.h"
 #include "ui/window/dialogs.h"
 
 class QLineEdit;
@@ -23,17 +21,21 @@ class QLabel;
 
 namespace quorvel {
 
+class ComboDateList;
 class HelpViewer;
 class InfoPage;
 class LogfileSetupPage;
 class OutputPage;
 class PriceSetupPage;
+class TReadLog;
 
 struct WindowOptions {
     // The help document; LocateHelpFile finds the one beside the program.
     QString helpFile;
     // Today's date for the statistics report.
     const Clock* clock = &SystemClock();
+    // Every modal dialog and message box of the window.
+    Dialogs* dialogs = &SystemDialogs();
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
@@ -53,8 +55,8 @@ public:
     bool IsExtInfoChecked() const override;
     void SetExtInfoEnabled(bool enabled) override;
     void SetTotalText(TotalField field, std::string_view text) override;
-    DateList& FromList() override { return *fromList_; }
-    DateList& ToList() override { return *toList_; }
+    DateList& FromList() override;
+    DateList& ToList() override;
     void ShowPage(int page) override;
     void FocusPathField(PathField field) override;
     void SetHourglass(bool on) override;

@@ -4,6 +4,7 @@
 #include "platform/file_replacement.h"
 #include "ui/report/first_show.h"
 #include "ui/report/statistics_report.h"
+#include "ui/window/combo_date_list.h"
 #include "ui/window/information_window.h"
 #include "ui/window/logfile_setup_page.h"
 #include "ui/window/main_window.h"
@@ -59,7 +60,7 @@ void TdlgQuorvel::cbToChange() {
 
 void TdlgQuorvel::bFontClick() {
     output_->Memo->Flush();
-    const std::optional<FontChoice> choice = AskFont(this, FontRequest{font_});
+    const std::optional<FontChoice> choice = options_.dialogs->AskFont(this, FontRequest{font_});
     if (!choice) {
         return;
     }

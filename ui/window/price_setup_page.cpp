@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/services/settings_fields.h"
 #include "ui/services/window_services.h"
 #include "ui/window/controls.h"
 #include "ui/window/left_caption_check_box.h"
+#include "ui/window/text_conversion.h"
 #include "ui/window/time_edit.h"
 
 namespace quorvel {
@@ -27,6 +29,10 @@ QLabel* Label(QWidget* parent, const char* name, QRect place, const QString& tex
     return label;
 }
 
+// A field's text before the first load: the default of its Setting. Only the *173* start price
+// ("1,50") and the two times (blank) start otherwise.
+QString Initial(const SettingField& field) { return ToQString(field.defaultText); }
+
 }  // namespace
 
 PriceSetupPage::PriceSetupPage(QWidget* parent)
@@ -43,15 +49,15 @@ PriceSetupPage::PriceSetupPage(QWidget* parent)
     GroupBox2->setToolTip(tr("Price per dial"));
     Label6 = Label(GroupBox2, "Label6", {8, 28, 100, 13}, tr("Price per dial............:"));
     ePricePerDial =
-        PlaceField(GroupBox2, "ePricePerDial", {112, 24, 85, 21}, QStringLiteral("0,125"));
+        PlaceField(GroupBox2, "ePricePerDial", {112, 24, 85, 21}, Initial(kDialPriceField));
 
     GroupBox3 = Place<QGroupBox>(this, "GroupBox3", {224, 4, 205, 81}, tr("Unit prices"));
     Label4 = Label(GroupBox3, "Label4", {12, 24, 95, 13}, tr("Normal price...........:"));
     eUnitPriceNormal = PlaceField(GroupBox3, "eUnitPriceNormal", {112, 20, 85, 21},
-                                  QStringLiteral("0,32"), tr("Price in normal hours"));
+                                  Initial(kExpUnitPriceField), tr("Price in normal hours"));
     Label5 = Label(GroupBox3, "Label5", {12, 48, 96, 13}, tr("Cheap price............:"));
     eUnitPriceCheap = PlaceField(GroupBox3, "eUnitPriceCheap", {112, 48, 85, 21},
-                                 QStringLiteral("0,16"), tr("Price in cheap hours"));
+                                 Initial(kUnitPriceField), tr("Price in cheap hours"));
 
     GroupBox7 = Place<QGroupBox>(this, "GroupBox7", {12, 68, 205, 133}, tr("Times"));
     Label17 = Label(GroupBox7, "Label17", {12, 20, 85, 13}, tr("Cheap time from..:"),
@@ -73,7 +79,7 @@ PriceSetupPage::PriceSetupPage(QWidget* parent)
     Label27 =
         Label(GroupBox7, "Label27", {12, 104, 95, 13}, tr("Free charge in........:"), freeHint);
     eEffectuatedAfter = PlaceField(GroupBox7, "eEffectuatedAfter", {112, 100, 57, 21},
-                                   QStringLiteral("0"), freeHint);
+                                   Initial(kEffectField), freeHint);
     Label28 = Label(GroupBox7, "Label28", {172, 104, 24, 13}, tr("mins."), freeHint);
 
     GroupBox4 =
@@ -83,10 +89,10 @@ PriceSetupPage::PriceSetupPage(QWidget* parent)
                                 QStringLiteral("1,50"), tr("*173* Start price"));
     Label8 = Label(GroupBox4, "Label8", {12, 56, 96, 13}, tr("Unit price................:"));
     e173UnitPrice = PlaceField(GroupBox4, "e173UnitPrice", {112, 52, 85, 21},
-                               QStringLiteral("0,08"), tr("*173* Price per minute"));
+                               Initial(kUnitPrice173Field), tr("*173* Price per minute"));
     Label9 = Label(GroupBox4, "Label9", {12, 84, 97, 13}, tr("Effectuated after.....:"));
     e173EffectuatedAfter =
-        PlaceField(GroupBox4, "e173EffectuatedAfter", {112, 80, 57, 21}, QStringLiteral("30"),
+        PlaceField(GroupBox4, "e173EffectuatedAfter", {112, 80, 57, 21}, Initial(kEffect173Field),
                    tr("Effectuated after X minutes (example 30)"));
     Label10 = Label(GroupBox4, "Label10", {172, 84, 24, 13}, tr("mins."));
 

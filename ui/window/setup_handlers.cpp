@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "analysis/read_log.h"
 #include "platform/decimal_conversion.h"
 #include "platform/integer_conversion.h"
 #include "platform/real48.h"
@@ -26,10 +27,7 @@ void Show(QLineEdit& field, const QString& text) {
 void Show(QLineEdit& field, std::string_view text) { Show(field, ToQString(text)); }
 
 void Show(TimeEdit& field, const std::string& hour, const std::string& minute) {
-    const QString time = ToQString(hour + ":" + minute);
-    if (field.TimeText() != time) {
-        field.SetTimeText(time);
-    }
+    field.SetTimeText(ToQString(hour + ":" + minute));
 }
 
 void Show(QCheckBox& box, bool checked) { box.setChecked(checked); }
@@ -99,7 +97,14 @@ void TdlgQuorvel::bPriceSetupOKClick() {
     s.UnitPrice173 = Real48::FromExtended(StrToExtended(Text(*page.e173UnitPrice)));
     s.Effect173 = StrToInt(Text(*page.e173EffectuatedAfter));
     s.Effect = StrToInt(Text(*page.eEffectuatedAfter));
-    // The characters as they stand, blanks included; the analyser clamps the cheap period.
+    // A time that misses a digit or lies outside the day never reaches the Settings.
+    for (TimeEdit* time : {page.meChpTimeSTart, page.meChpTimeEnd}) {
+        if (!time->HoldsTime()) {
+            time->Refuse();
+            return;
+        }
+    }
+    // The characters as they stand, a leading blank included.
     const std::string start = ToBytes(page.meChpTimeSTart->TimeText());
     s.StartCheapTimeH = start.substr(0, 2);
     s.StartCheapTimeM = start.substr(3, 2);

@@ -24,8 +24,24 @@ SetupPage::SetupPage(QWidget* parent, const char* bevelName, const char* useName
 }
 
 void SetupPage::SetButtonsEnabled(bool enabled) {
+    if (!enabled && (use_->hasFocus() || restore_->hasFocus())) {
+        KeepFocusOnPage();
+    }
     use_->setEnabled(enabled);
     restore_->setEnabled(enabled);
+}
+
+void SetupPage::KeepFocusOnPage() {
+    // A disabled button hands the focus to the window's next control, which lies off this page
+    // (Close, whose Enter ends the program); the page's next control takes it instead.
+    for (QWidget* next = restore_->nextInFocusChain(); next != restore_;
+         next = next->nextInFocusChain()) {
+        if (next != use_ && isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace quorvel

@@ -20,6 +20,8 @@ public:
     void SetButtonsEnabled(bool enabled);
 
 private:
+    void KeepFocusOnPage();
+
     QFrame* bevel_;
     QPushButton* use_;
     QPushButton* restore_;

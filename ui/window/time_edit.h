@@ -5,9 +5,10 @@
 
 namespace quorvel {
 
-// A time of day as two digits of hour, a colon and two digits of minute. The first hour digit
-// may be left out; "_" marks an empty position while editing. The text it reports is always
-// five characters, with a blank for each empty position.
+// A time of day as two digits of hour, a colon and two digits of minute, from 00:00 to 24:00.
+// The first hour digit may be left out and shows as a leading blank; "_" marks an empty
+// position while the field is being edited. The text it reports is always five characters,
+// with a blank for each empty position and a single hour digit in the second place.
 class TimeEdit : public QLineEdit {
     Q_OBJECT
 
@@ -15,11 +16,16 @@ public:
     explicit TimeEdit(QWidget* parent);
 
     QString TimeText() const;
-    // Places the characters as they stand; a blank leaves its position empty.
+    // Places "h:mm" or "hh:mm" with the hour right-aligned; a blank leaves its position empty.
+    // A time the field already shows changes nothing.
     void SetTimeText(const QString& text);
+    // Whether every required digit is there and the time lies within the day.
+    bool HoldsTime() const;
+    // Refuses what the field holds: beeps, takes the focus and reports it, once for a leave
+    // that is refused at the same moment.
+    void Refuse();
 
-    // Called when the user leaves the field after an edit that misses a required digit; the
-    // field has taken the focus back by then.
+    // Called when the field refuses to be left, or is refused; the field has the focus then.
     void OnLeftIncomplete(std::function<void()> handler) { onLeftIncomplete_ = std::move(handler); }
 
 protected:
@@ -28,9 +34,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows the text with `blank` in the empty positions, keeping the edit state.
+    void UseBlank(QChar blank);
+    void Place(const QString& time);
+
+    // What the mask shows in an empty position: "_" while the field has the focus.
+    QChar blank_ = u' ';
     QString textOnEntry_;
     // The field takes the focus back after a refused leave: that is no new entry.
     bool holdingFocus_ = false;
+    bool refusalPending_ = false;
     std::function<void()> onLeftIncomplete_;
 };
 
