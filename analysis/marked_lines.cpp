@@ -221,6 +221,8 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
             } else if (current_->end) {
                 end_ = *current_->end;
                 finished_ = true;
+                // No thread reads the file any more once the last line is given.
+                Stop();
                 break;
             } else {
                 Release();

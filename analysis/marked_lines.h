@@ -46,7 +46,8 @@ public:
     MarkedLines& operator=(const MarkedLines&) = delete;
     ~MarkedLines();
 
-    // The next line to look at, its text valid until the next call; false after the last one.
+    // The next line to look at, its text valid until the next call; false after the last one,
+    // when the threads have stopped and the file is the caller's again.
     bool Next(MarkedLine& line) {
         if (next_ < current_->lines.size()) [[likely]] {
             line = current_->lines[next_++];

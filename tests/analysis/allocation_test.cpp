@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace {
 
-// Every allocation of the test binary, counted: the scan must not allocate per line.
-long allocations = 0;
+// Every allocation of the test binary, counted: the scan must not allocate per line. Atomic:
+// the scan's marking threads allocate too.
+std::atomic<long> allocations = 0;
 
 }  // namespace
 
