@@ -49,8 +49,13 @@ public:
     // The next line to look at, its text valid until the next call; false after the last one,
     // when the threads have stopped and the file is the caller's again.
     bool Next(MarkedLine& line) {
-        if (next_ < current_->lines.size()) [[likely]] {
-            line = current_->lines[next_++];
+        const std::vector<MarkedLine>& lines = current_->lines;
+        if (next_ < lines.size()) [[likely]] {
+            // A thread beside wrote the lines: fetch ahead what the reader will look at next.
+            if (next_ + kFetchAhead < lines.size()) {
+                __builtin_prefetch(lines[next_ + kFetchAhead].text.data());
+            }
+            line = lines[next_++];
             return true;
         }
         return NextChunk(line);
@@ -60,6 +65,8 @@ public:
     std::uint64_t End() const { return end_; }
 
 private:
+    static constexpr std::size_t kFetchAhead = 8;
+
     struct Chunk {
         std::uint64_t index = 0;
         PageBuffer bytes;
