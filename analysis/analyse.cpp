@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "analysis/read_log.h"
@@ -34,9 +35,17 @@ void TReadLog::Analyse(std::string_view From, std::string_view To) {
     ExpMinutes = 0;
     CheapMinutes = 0;
     FreeMinutes = 0;
-    if (OpenText(LogFile, dlgQuorvel_.CurrentSettings().ModemLogPath, 'r') != 0) {
+    const std::string& logPath = dlgQuorvel_.CurrentSettings().ModemLogPath;
+    if (OpenText(LogFile, logPath, 'r') != 0) {
+        // A pipe is not opened, as reading it would wait for a writer.
+        const std::optional<FileStatus> status = StatusOfPath(logPath);
         dlgQuorvel_.ShowError(
-            "The modemlog was not found. Please ensure that the path and filename is valid. ",
+            status && status->pipeOrSocket
+                ? "The modemlog " + logPath +
+                      " is a pipe or socket, not a file. Please ensure that the path and "
+                      "filename is valid. "
+                : "The modemlog was not found. Please ensure that the path and filename is "
+                  "valid. ",
             kHelpMissingLog);
         dlgQuorvel_.ShowPage(kLogfileSetupPage);
         dlgQuorvel_.FocusPathField(PathField::WinLogFile);

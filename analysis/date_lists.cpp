@@ -1,6 +1,7 @@
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
+#include "analysis/read_progress.h"
 
 namespace quorvel {
 
@@ -15,11 +16,13 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         bool anyEntry = false;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
+        ReadProgress progress(dlgQuorvel_, LogFile);
         // ParseLine reads no further than the time fields.
         MarkedLines lines(LogFile, nullptr, kTimeFieldsEnd, LogChunks);
         MarkedLine marked;
         while (lines.Next(marked)) {
             const std::string_view line = marked.text;
+            progress.Check(marked.offset);
             ParseDateAndTime(line, hour, minute);
             if (!anyEntry || !HasDateText(line, lastEntry)) {
                 lastEntry = DateFieldOf(line);

@@ -5,9 +5,10 @@
 
 namespace quorvel {
 
-// How MarkedLines splits a log: chunks of `chunkBytes`, marked on `threads` threads beside the
-// one that reads the lines. A log smaller than `threadedFrom` bytes is marked in the calling
-// thread, where starting threads would cost more than it saves.
+// How MarkedLines splits a log: chunks of `chunkBytes` (a divisor of a mebibyte, so that the
+// progress shown per mebibyte comes at a line near each bound), marked on `threads` threads
+// beside the one that reads the lines. A log smaller than `threadedFrom` bytes is marked in the
+// calling thread, where starting threads would cost more than it saves.
 struct LogChunking {
     std::size_t chunkBytes = 256 * 1024;
     unsigned threads = DefaultThreads();

@@ -10,7 +10,6 @@
 
 #include "analysis/date_field.h"
 #include "platform/date.h"
-#include "platform/file_faults.h"
 
 namespace quorvel {
 
@@ -215,6 +214,9 @@ void MarkedLines::Release() {
 bool MarkedLines::NextChunk(MarkedLine& line) {
     while (!finished_) {
         if (current_ != &none_) {
+            if (current_->lastLineStart) {
+                lastLineStart_ = *current_->lastLineStart;
+            }
             if (current_->resume) {
                 MarkFrom(*current_, *current_->resume);
                 next_ = 0;
@@ -233,7 +235,7 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
             current_ = &Await(reading_++);
             next_ = 0;
             // Faults are injected here, in log order, as the reader reaches each chunk.
-            if (const int error = InjectedFileError(FileOperation::Read, log_.Path())) {
+            if (const int error = log_.InjectedReadError()) {
                 throw SystemFileError(error);
             }
             if (current_->failure) {
@@ -253,6 +255,7 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.lines.clear();
     chunk.resume.reset();
     chunk.end.reset();
+    chunk.lastLineStart.reset();
     chunk.failure = nullptr;
     if (!chunk.bytes) {
         chunk.bytes = MakePageBuffer(kLead + chunkBytes_ + overlap_ + kMaskBytes);
@@ -316,6 +319,7 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
             chunk.end = start + stop;
             return;
         }
+        chunk.lastLineStart = start + lineStart;
         const std::string_view line(bytes + lineStart, std::min(stop - lineStart, keep_));
         const std::size_t token =
             tokens_ != nullptr ? tokens_->FirstFoundIn(line) : TokenSearch::kNotFound;

@@ -63,6 +63,8 @@ public:
 
     // Where the lines ended: the file's end as it was read, or the 0x1A that ended them.
     std::uint64_t End() const { return end_; }
+    // Where the last line of the file starts, given or not; 0 when there is none.
+    std::uint64_t LastLineStart() const { return lastLineStart_; }
 
 private:
     static constexpr std::size_t kFetchAhead = 8;
@@ -76,7 +78,8 @@ private:
         // Where marking goes on once `lines` are taken: each round keeps only so many lines.
         std::optional<std::size_t> resume;
         std::optional<std::uint64_t> end;  // the log ended inside this chunk, at this offset
-        std::exception_ptr failure;        // of a thread's read or marking, for the reader
+        std::optional<std::uint64_t> lastLineStart;  // of the lines that start in the chunk
+        std::exception_ptr failure;  // of a thread's read or marking, for the reader
         bool marked = false;
     };
 
@@ -101,6 +104,7 @@ private:
     std::uint64_t reading_ = 0;  // the index of the next chunk to give lines from
     std::size_t next_ = 0;
     std::uint64_t end_ = 0;
+    std::uint64_t lastLineStart_ = 0;
     bool finished_ = false;
 
     // Threads claim chunks in order, at most chunks_.size() ahead of the reader.

@@ -3,6 +3,7 @@
 
 #include "analysis/clamped.h"
 #include "analysis/read_log.h"
+#include "analysis/two_digits.h"
 #include "platform/date.h"
 #include "platform/failure.h"
 #include "platform/number_format.h"
@@ -13,16 +14,6 @@ namespace {
 
 constexpr int kSunday = 1;
 constexpr int kSaturday = 7;
-
-// The value in decimal, a single digit after a 0.
-void AppendTwoDigits(std::string& text, std::int32_t value) {
-    if (value >= 0 && value <= 99) {
-        text += static_cast<char>('0' + value / 10);
-        text += static_cast<char>('0' + value % 10);
-    } else {
-        text += std::to_string(value);
-    }
-}
 
 std::string Description(std::int64_t normalCount, std::int64_t cheapCount, bool cheapDay,
                         bool rate173) {
@@ -114,8 +105,12 @@ double TReadLog::DialPriceOf(TCallTimes times, bool Is173) const {
                                                             : settings.DialPrice;
 }
 
+Real48 TReadLog::LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const {
+    return Real48::FromExtended(Price.Value() + DialPriceOf(times, Is173));
+}
+
 void TReadLog::AddCallLine(TCallTimes times, std::string_view DateText, Real48 Price, bool Is173) {
-    const Real48 callPrice = Real48::FromExtended(Price.Value() + DialPriceOf(times, Is173));
+    const Real48 callPrice = LinePriceOf(times, Price, Is173);
     // Built in one reused string: a large log has a call line for every few hundred lines.
     std::string& text = callLineText_;
     text.assign(DateText);

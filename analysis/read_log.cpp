@@ -8,7 +8,8 @@
 
 namespace quorvel {
 
-TReadLog::TReadLog(WindowServices& dlgQuorvel) : dlgQuorvel_(dlgQuorvel) {}
+TReadLog::TReadLog(WindowServices& dlgQuorvel, const FileFaults& faults)
+    : LogFile(faults), TempFile(faults), faults_(&faults), dlgQuorvel_(dlgQuorvel) {}
 
 void TReadLog::Init() {
     CheapMinutes = 0;

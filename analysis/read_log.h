@@ -11,6 +11,8 @@
 #include "analysis/log_chunking.h"
 #include "analysis/log_tail.h"
 #include "platform/date.h"
+#include "platform/file_faults.h"
+#include "platform/file_handle.h"
 #include "platform/real48.h"
 #include "platform/text_file.h"
 #include "ui/services/window_services.h"
@@ -46,7 +48,7 @@ inline constexpr std::size_t kScanLineLength = 80;
 // errors of the scan pass to the caller as InOutError (Failure).
 class TReadLog {
 public:
-    explicit TReadLog(WindowServices& dlgQuorvel);
+    explicit TReadLog(WindowServices& dlgQuorvel, const FileFaults& faults = NoFileFaults());
     TReadLog(const TReadLog&) = delete;
     TReadLog& operator=(const TReadLog&) = delete;
 
@@ -130,12 +132,45 @@ private:
     // ParseLine's general conversion of the hour and minute fields, with its error lines.
     void ReadTime(std::array<char, 2> hourText, std::array<char, 2> minuteText, std::int32_t& Hour,
                   std::int32_t& Minute);
+    // The scan's records for the window (call_records.cpp), made after the line's parse.
+    RecordDate RecordDateOf(const DateField& date) const;
+    void HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when, std::int32_t hour,
+                            std::int32_t minute, double dialPrice);
+    struct MinuteCounts {
+        std::int32_t normal, cheap, free;
+    };
+    MinuteCounts CurrentMinuteCounts() const { return {ExpMinutes, CheapMinutes, FreeMinutes}; }
+    // `before` are the minute counters before the call was priced.
+    void HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price, bool Is173);
+    // The call line's amount: the minute price and the call's start price, stored.
+    Real48 LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const;
+    // Where the last lines of a scan began in the log: the last line read and the last line
+    // written to the temporary file.
+    struct ScanEnd {
+        std::uint64_t lastLineStart = 0;
+        std::uint64_t lastTempLineStart = 0;
+        bool anyTempLine = false;
+    };
+    // Decides whether this run may reduce the log and takes the log's lock for it; false when
+    // another run holds the lock.
+    bool PrepareReduction();
     bool OpenTempFileForScan();
-    void ScanLines(std::string_view From, std::string_view To);
+    ScanEnd ScanLines(std::string_view From, std::string_view To);
+    std::optional<ScannedLog> DescribeScan(const ScanEnd& end) const;
+    // Whether the log that was scanned may be rewritten by this user, keeping its owner, group
+    // and permissions.
+    bool MayReduce(const ScannedLog& scanned) const;
     // Writes the reduced log through a replacement; false when the temporary file failed.
-    bool ReplaceLogFromTempFile(const std::optional<ScannedLog>& scanned);
+    bool ReplaceLogFromTempFile(const ScannedLog& scanned);
+    void EraseOwnTempFile();
 
+    const FileFaults* faults_;
     WindowServices& dlgQuorvel_;
+    // From the start of a scan to the end of its copy-back: the log, locked against other runs
+    // when this run reduces it, and the temporary file, locked while this run uses it.
+    FileHandle logGuard_;
+    FileHandle tempGuard_;
+    bool reduceThisRun_ = false;
     // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
     std::int64_t normalMinutesPerDay_ = 0;
     // The last valid date text ParseLine converted, and its date: a log repeats one date text
@@ -144,7 +179,7 @@ private:
     DateValue convertedDate_ = 0.0;
     bool hasConvertedDate_ = false;
     // The log as the last scan left it; the copy-back carries over what another program
-    // appended since. Nothing when no scan ran before the copy-back.
+    // appended since. Nothing when no scan ran before the copy-back or the log cannot be told.
     std::optional<ScannedLog> scannedLog_;
     std::string callLineText_;  // AddCallLine's storage, kept between calls
     FailedField failedDate_;

@@ -1,10 +1,12 @@
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_tail.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
+#include "analysis/read_progress.h"
 #include "analysis/token_search.h"
 
 namespace quorvel {
@@ -61,20 +63,97 @@ private:
     bool anyNotAfterTo_ = true;
 };
 
+// A token that no line of at most kScanLineLength characters can hold.
+bool CanNeverMatch(std::string_view token) {
+    return token.empty() || token.size() > kScanLineLength ||
+           token.find_first_of("\r\n\x1A") != std::string_view::npos;
+}
+
+// The text of the first token that can never match, if any.
+std::optional<std::string> UnmatchableToken(const Settings& settings) {
+    for (const std::string* token : {&settings.DialingToken, &settings.ConnectToken,
+                                     &settings.Token173, &settings.HangupToken}) {
+        if (CanNeverMatch(*token)) {
+            return *token;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool TReadLog::PrepareReduction() {
+    const Settings& settings = dlgQuorvel_.CurrentSettings();
+    reduceThisRun_ = false;
+    if (!settings.ReduceSize) {
+        return true;
+    }
+    // Every line lacking such a token would be dropped, the token's own lines with them.
+    if (const std::optional<std::string> token = UnmatchableToken(settings)) {
+        dlgQuorvel_.ShowError("The log token \"" + *token +
+                              "\" can never be found in a line of the modemlog, so the "
+                              "modemlog is not reduced.");
+        return true;
+    }
+    logGuard_ = FileHandle(settings.ModemLogPath, FileHandle::Access::Read, *faults_);
+    if (!logGuard_.IsOpen()) {
+        return true;
+    }
+    if (!logGuard_.TryLock()) {
+        logGuard_.Close();
+        return false;
+    }
+    const std::optional<FileStatus> guarded = logGuard_.Status();
+    const std::optional<FileStatus> scanned = LogFile.Status();
+    reduceThisRun_ = guarded && scanned && guarded->identity == scanned->identity;
+    return true;
+}
 
 bool TReadLog::OpenTempFileForScan() {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    // Emptying a "temporary file" that is the log itself would destroy the log.
-    if (IsSameFile(settings.TempFilePath, settings.ModemLogPath)) {
+    tempGuard_ = FileHandle(settings.TempFilePath, FileHandle::Access::Create, *faults_);
+    const std::optional<FileStatus> temp = tempGuard_.Status();
+    const std::optional<FileStatus> log = LogFile.Status();
+    // Emptying a "temporary file" that is the log itself would destroy the log; a device or
+    // FIFO is no file to empty and erase; a temporary file that another run locks is in use.
+    if (!temp || !temp->regular || (log && temp->identity == log->identity) ||
+        !tempGuard_.TryLock()) {
+        tempGuard_.Close();
         return false;
     }
-    return OpenText(TempFile, settings.TempFilePath, 'w') == 0;
+    const std::optional<FileStatus> named = StatusOfPath(settings.TempFilePath);
+    if (!named || named->identity != temp->identity ||
+        OpenText(TempFile, settings.TempFilePath, 'w') != 0) {
+        tempGuard_.Close();
+        return false;
+    }
+    const std::optional<FileStatus> opened = TempFile.Status();
+    if (!opened || opened->identity != temp->identity) {
+        TempFile.CloseQuietly();
+        tempGuard_.Close();
+        return false;
+    }
+    return true;
 }
 
 void TReadLog::ScanLog(std::string_view From, std::string_view To) {
+    if (!PrepareReduction()) {
+        // Another run is reducing this log: it owns the temporary file until it is done.
+        dlgQuorvel_.ShowError(
+            "Another analysis is reducing the modemlog. This analysis does not reduce it and "
+            "leaves the tempfile alone.");
+        try {
+            ScanLines(From, To);
+            LogFile.Close();
+        } catch (...) {
+            LogFile.CloseQuietly();
+            throw;
+        }
+        return;
+    }
     if (!OpenTempFileForScan()) {
         LogFile.CloseQuietly();
+        logGuard_.Close();
         dlgQuorvel_.ShowError("Error! Could not create tempfile " +
                               dlgQuorvel_.CurrentSettings().TempFilePath +
                               ". Please ensure that the path and filename is valid.");
@@ -83,36 +162,68 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
         return;
     }
     try {
-        ScanLines(From, To);
-        scannedLog_ = DescribeScannedLog(LogFile.Path(), LogFile.Position());
+        const ScanEnd end = ScanLines(From, To);
+        scannedLog_ = DescribeScan(end);
         LogFile.Close();
         TempFile.Close();
     } catch (...) {
         LogFile.CloseQuietly();
         TempFile.CloseQuietly();
+        logGuard_.Close();
+        tempGuard_.Close();
         throw;
     }
     CopyBack();
 }
 
-void TReadLog::ScanLines(std::string_view From, std::string_view To) {
+std::optional<ScannedLog> TReadLog::DescribeScan(const ScanEnd& end) const {
+    const std::optional<FileStatus> status = LogFile.Status();
+    if (!status) {
+        return std::nullopt;
+    }
+    // What lies beyond the bytes the scan consumed is carried over as it is: whatever follows
+    // a 0x1A, and a last line that has no line end yet, which a writer may still complete.
+    ScannedLog scanned{*status, LogFile.Position(), false};
+    if (!reduceThisRun_ || scanned.size == 0 || scanned.size == end.lastLineStart) {
+        return scanned;
+    }
+    char lastByte = 0;
+    try {
+        if (logGuard_.ReadAt(scanned.size - 1, &lastByte, 1) != 1) {
+            return std::nullopt;
+        }
+    } catch (const InOutError&) {
+        return std::nullopt;
+    }
+    if (lastByte != '\r' && lastByte != '\n') {
+        scanned.size = end.lastLineStart;
+        scanned.dropLastTempLine = end.anyTempLine && end.lastTempLineStart == end.lastLineStart;
+    }
+    return scanned;
+}
+
+TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To) {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
     const DateWindow window(DateKey(From), DateKey(To));
     // In the order that decides a line's class.
     const TokenSearch tokens(
         {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
     DateField callDate{};
+    RecordDate callWhen;
     std::int32_t scratchHour = 0;
     std::int32_t scratchMinute = 0;
     bool dialPending = false;
     bool connected = false;
     bool used173 = false;
     CallTimes = TCallTimes{};
+    ScanEnd end;
+    ReadProgress progress(dlgQuorvel_, LogFile);
 
     MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks);
     MarkedLine marked;
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;
+        progress.Check(marked.offset);
         ParseDateAndTime(line, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(marked.token);
         if (lineClass == LineClass::Other) {
@@ -132,15 +243,20 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                     ++Totals.Dials;
                     ++Totals.DayCalls[DayOfWeek(LogDate)];
                     dialPending = true;
+                    HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate), scratchHour,
+                                       scratchMinute, settings.DialPrice);
                 }
                 break;
             case LineClass::Connect:
                 ParseDateAndTime(line, CallTimes.StartHour, CallTimes.StartMinute);
                 callDate = lineDate;
+                callWhen = RecordDateOf(callDate);
                 if (inWindow) {
                     dialPending = false;
                     connected = true;
                     ++Totals.Connects;
+                    HandOutCountedLine(CountedLine::Kind::Connect, callWhen, CallTimes.StartHour,
+                                       CallTimes.StartMinute, 0.0);
                 }
                 break;
             case LineClass::Mark173:
@@ -154,12 +270,14 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
                     ParseDateAndTime(line, CallTimes.EndHour, CallTimes.EndMinute);
                     dialPending = false;
                     if (connected) {
+                        const MinuteCounts before = CurrentMinuteCounts();
                         const Real48 price = PriceCall(CallTimes, used173);
                         if (used173) {
                             Totals.DialTotal += DialPriceOf(CallTimes, true);
                         }
                         AddCallLine(CallTimes, View(callDate), price, used173);
                         Totals.MinutesTotal += price.Value();
+                        HandOutPricedCall(callWhen, before, price, used173);
                         connected = false;
                         used173 = false;
                     }
@@ -168,9 +286,15 @@ void TReadLog::ScanLines(std::string_view From, std::string_view To) {
             case LineClass::Other:
                 break;
         }
-        TempFile.WriteLine(line);
+        if (TempFile.IsOpen()) {
+            TempFile.WriteLine(line);
+            end.lastTempLineStart = marked.offset;
+            end.anyTempLine = true;
+        }
     }
     LogFile.Seek(lines.End());
+    end.lastLineStart = lines.LastLineStart();
+    return end;
 }
 
 }  // namespace quorvel

@@ -1,12 +1,20 @@
 #include "app/report_command.h"
 
+#include <charconv>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "app/json_report.h"
 #include "app/report_window.h"
+#include "platform/failure.h"
+#include "platform/private_directory.h"
+#include "ui/report/call_csv.h"
 #include "ui/report/first_show.h"
 #include "ui/report/statistics_report.h"
+#include "ui/report/summary_table.h"
+#include "ui/report/tariff_comparison.h"
 #include "ui/services/settings_file.h"
 
 namespace quorvel {
@@ -18,11 +26,15 @@ constexpr int kExitBadArguments = 2;
 
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
-    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n";
+    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
+    "                      [--format text|csv|json] [--summary month|weekday|hour "
+    "[--month-start DAY]]\n"
+    "                      [--compare FILE...]\n";
 
 constexpr std::string_view kOptionHelp =
     "Analyses the modem log as the window does when it opens and prints the information\n"
-    "window and the totals; message boxes go to the error output.\n"
+    "window and the totals, or the calls as CSV or JSON, a summary or a tariff comparison;\n"
+    "message boxes go to the error output.\n"
     "  --settings FILE  read the settings from FILE instead of quorvel.ini\n"
     "  --log FILE       analyse FILE instead of the modem log of the settings\n"
     "  --temp FILE      use FILE as the temporary file\n"
@@ -31,7 +43,23 @@ constexpr std::string_view kOptionHelp =
     "  --extended       with extended information\n"
     "  --statistics     end with the statistics report\n"
     "  --keep-log       do not reduce the modem log\n"
-    "  --help           show this help\n";
+    "  --format FORMAT  text (the default), csv (one row per call) or json (one document)\n"
+    "  --summary GROUP  one row per month, weekday or hour of the day, then the totals\n"
+    "  --month-start DAY\n"
+    "                   with --summary month: months start on DAY (1 to 28, default 1)\n"
+    "  --compare FILE...\n"
+    "                   price the same calls under the tariff of each settings FILE, the\n"
+    "                   one in use first; reads only: the log is not reduced, no settings\n"
+    "                   file is written, and the temporary file is a private scratch file\n"
+    "  --help           show this help\n"
+    "Examples:\n"
+    "  quorvel-report --from 03-01-1998 --to 03-31-1998 --keep-log\n"
+    "  quorvel-report --format csv --keep-log > calls.csv\n"
+    "  quorvel-report --format json --statistics --keep-log\n"
+    "  quorvel-report --summary month --month-start 15\n"
+    "  quorvel-report --compare other-tariff.ini cheaper.ini\n";
+
+enum class OutputFormat { Text, Csv, Json };
 
 struct ReportOptions {
     std::optional<std::string> settingsFile;
@@ -42,6 +70,10 @@ struct ReportOptions {
     bool statistics = false;
     bool keepLog = false;
     bool help = false;
+    OutputFormat format = OutputFormat::Text;
+    std::optional<SummaryGrouping> summary;
+    std::optional<int> monthStart;
+    std::vector<std::string> compareFiles;
 };
 
 // Arguments that cannot be used; kept apart from Failure, which the window reports.
@@ -49,6 +81,51 @@ class ArgumentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+OutputFormat FormatNamed(const std::string& name) {
+    if (name == "text") return OutputFormat::Text;
+    if (name == "csv") return OutputFormat::Csv;
+    if (name == "json") return OutputFormat::Json;
+    throw ArgumentError("unknown format " + name + " (text, csv or json)");
+}
+
+SummaryGrouping GroupingNamed(const std::string& name) {
+    // Not by day: a summary must stay small however many years a log spans.
+    for (SummaryGrouping grouping :
+         {SummaryGrouping::Month, SummaryGrouping::Weekday, SummaryGrouping::Hour}) {
+        if (name == SummaryGroupingName(grouping)) {
+            return grouping;
+        }
+    }
+    throw ArgumentError("unknown summary " + name + " (month, weekday or hour)");
+}
+
+int MonthStartDay(const std::string& text) {
+    int day = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), day);
+    if (error != std::errc() || end != text.data() + text.size() || day < 1 || day > 28) {
+        throw ArgumentError("--month-start needs a day from 1 to 28, not " + text);
+    }
+    return day;
+}
+
+// Options that would be silently void together are refused.
+void CheckCombinations(const ReportOptions& options) {
+    const bool compare = !options.compareFiles.empty();
+    if (options.summary && compare) {
+        throw ArgumentError("--summary and --compare cannot be combined");
+    }
+    if ((options.summary || compare) && (options.statistics || options.extended)) {
+        throw ArgumentError(std::string(options.summary ? "--summary" : "--compare") +
+                            " cannot be combined with --statistics or --extended");
+    }
+    if (options.format == OutputFormat::Csv && options.statistics) {
+        throw ArgumentError("--statistics has no csv form; use --format text or json");
+    }
+    if (options.monthStart && options.summary != SummaryGrouping::Month) {
+        throw ArgumentError("--month-start needs --summary month");
+    }
+}
 
 ReportOptions ParseArguments(const std::vector<std::string>& args) {
     ReportOptions options;
@@ -76,12 +153,27 @@ ReportOptions ParseArguments(const std::vector<std::string>& args) {
             options.statistics = true;
         } else if (arg == "--keep-log") {
             options.keepLog = true;
+        } else if (arg == "--format") {
+            options.format = FormatNamed(value());
+        } else if (arg == "--summary") {
+            options.summary = GroupingNamed(value());
+        } else if (arg == "--month-start") {
+            options.monthStart = MonthStartDay(value());
+        } else if (arg == "--compare") {
+            if (i + 1 < args.size() && args[i + 1].starts_with("--")) {
+                throw ArgumentError("option --compare needs a value");
+            }
+            options.compareFiles.push_back(value());
+            while (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                options.compareFiles.push_back(args[++i]);
+            }
         } else if (arg == "--help") {
             options.help = true;
         } else {
             throw ArgumentError("unknown argument " + arg);
         }
     }
+    CheckCombinations(options);
     return options;
 }
 
@@ -129,10 +221,164 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
     return status;
 }
 
+// Runs the first show as the window does; `adjust` may change the settings once loaded.
+FirstShowResult RunReport(ReportWindow& window, const ReportOptions& options,
+                          const std::function<void(Settings&)>& adjust = {}) {
+    return RunFirstShow(
+        window,
+        [&] {
+            LoadWithOverrides(window.MutableSettings(), options);
+            if (adjust) {
+                adjust(window.MutableSettings());
+            }
+        },
+        options.range);
+}
+
+JsonReportEnding EndingOf(const ReportWindow& window, const FirstShowResult& firstShow) {
+    JsonReportEnding ending;
+    ending.analysed = firstShow.completed;
+    ending.from = firstShow.from;
+    ending.to = firstShow.to;
+    ending.readLog = firstShow.readLog.get();
+    ending.fieldTexts[0] = window.TotalText(TotalField::DialPrice);
+    ending.fieldTexts[1] = window.TotalText(TotalField::MinutesPrice);
+    ending.fieldTexts[2] = window.TotalText(TotalField::Total);
+    ending.messages = window.Messages();
+    return ending;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The call lines and totals as the window shows them, as CSV rows or as a JSON document.
+int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
+                  const RegionalSettings& regional, const Clock& clock, ReportProgress progress) {
+    // Only the statistics report clears the information window after its first line, so
+    // without it every line can go out at once and a huge log needs no more memory than a
+    // small one.
+    const ReportLines lines = options.format != OutputFormat::Text ? ReportLines::Discard
+                              : options.statistics                 ? ReportLines::Keep
+                                                                   : ReportLines::Stream;
+    ReportWindow window(regional, out, err, lines);
+    window.SetExtInfoChecked(options.extended);
+    window.ShowProgressOn(progress);
+    std::optional<CallCsvWriter> csv;
+    std::optional<JsonReportWriter> json;
+    if (options.format == OutputFormat::Csv) {
+        window.SetRecordSink(&csv.emplace(out));
+    } else if (options.format == OutputFormat::Json) {
+        window.SetRecordSink(&json.emplace(out, window.CurrentSettings(), regional));
+    }
+    FirstShowResult firstShow = RunReport(window, options);
+    // After a failed first show there is no analysis to report on, and its message box has
+    // already told why.
+    std::optional<std::vector<std::string>> statisticsLines;
+    if (options.statistics && firstShow.completed) {
+        window.SetLines(ReportLines::Keep);
+        ShowStatisticsReport(window, *firstShow.readLog, clock, firstShow.from, firstShow.to);
+        if (json) {
+            statisticsLines = SplitLines(window.TakeKeptLines());
+        }
+    }
+    if (json) {
+        JsonReportEnding ending = EndingOf(window, firstShow);
+        ending.statisticsLines =
+            options.statistics ? std::optional(statisticsLines.value_or(std::vector<std::string>{}))
+                               : std::nullopt;
+        json->Finish(ending);
+    } else if (!csv) {
+        window.PrintKeptLines();
+        PrintTotals(window, out);
+    }
+    return Finish(out, err, window.ShowedMessage() ? kExitMessageShown : kExitClean);
+}
+
+int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& err,
+               const RegionalSettings& regional, ReportProgress progress) {
+    ReportWindow window(regional, out, err, ReportLines::Discard);
+    window.ShowProgressOn(progress);
+    CallSummary summary(*options.summary, options.monthStart.value_or(1));
+    window.SetRecordSink(&summary);
+    RunReport(window, options);
+    switch (options.format) {
+        case OutputFormat::Text:
+            WriteSummaryText(out, summary, regional);
+            break;
+        case OutputFormat::Csv:
+            WriteSummaryCsv(out, summary);
+            break;
+        case OutputFormat::Json:
+            WriteSummaryJson(out, summary, regional, window.Messages());
+            break;
+    }
+    return Finish(out, err, window.ShowedMessage() ? kExitMessageShown : kExitClean);
+}
+
+// The tariff in use and then each file's, over the same log and range, touching no file of
+// the user's: reduction is off and the token lines go to a private scratch file.
+int RunComparison(const ReportOptions& options, std::ostream& out, std::ostream& err,
+                  const RegionalSettings& regional, ReportProgress progress) {
+    const PrivateDirectory scratch;
+    const std::filesystem::path scratchTempFile = scratch.Path() / "tempfile.txt";
+    ReportWindow window(regional, out, err, ReportLines::Discard);
+    window.ShowProgressOn(progress);
+    const FirstShowResult firstShow = RunReport(window, options, [&](Settings& settings) {
+        settings.ReduceSize = false;
+        settings.TempFilePath = scratchTempFile.string();
+    });
+
+    std::vector<TariffResult> results(1);
+    results[0].Name = LocationOf(options).file.filename().string();
+    if (firstShow.completed && !window.ShowedMessage()) {
+        results[0].Totals = firstShow.readLog->Totals;
+    } else {
+        results[0].Message = window.ShowedMessage() ? window.Messages().front()
+                                                    : "The settings in use could not be used";
+    }
+    bool anyFailed = !results[0].Totals;
+    for (const std::string& file : options.compareFiles) {
+        TariffResult result;
+        if (firstShow.completed) {
+            result = PriceTariffOf(file, window.CurrentSettings(), firstShow.from, firstShow.to,
+                                   scratchTempFile, regional);
+        } else {
+            result.Name = std::filesystem::path(file).filename().string();
+            result.Message = "Not priced: the settings in use could not be used";
+        }
+        if (!result.Totals) {
+            err << "Error: " << result.Name << ": " << result.Message << '\n';
+            anyFailed = true;
+        }
+        results.push_back(std::move(result));
+    }
+
+    switch (options.format) {
+        case OutputFormat::Text:
+            WriteComparisonText(out, results, regional);
+            break;
+        case OutputFormat::Csv:
+            WriteComparisonCsv(out, results);
+            break;
+        case OutputFormat::Json:
+            WriteComparisonJson(out, results, firstShow.from, firstShow.to, regional,
+                                window.Messages());
+            break;
+    }
+    return Finish(out, err, anyFailed ? kExitMessageShown : kExitClean);
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const RegionalSettings& regional, const Clock& clock) {
+                     const RegionalSettings& regional, const Clock& clock,
+                     ReportProgress progress) {
     ReportOptions options;
     try {
         options = ParseArguments(args);
@@ -144,24 +390,18 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         out << kUsage << kOptionHelp;
         return Finish(out, err, kExitClean);
     }
-
-    // Only the statistics report clears the information window after its first line, so
-    // without it every line can go out at once and a huge log needs no more memory than a
-    // small one.
-    ReportWindow window(regional, out, err,
-                        options.statistics ? ReportLines::Keep : ReportLines::Stream);
-    window.SetExtInfoChecked(options.extended);
-    FirstShowResult firstShow = RunFirstShow(
-        window, [&] { LoadWithOverrides(window.MutableSettings(), options); }, options.range);
-    // After a failed first show there is no analysis to report on, and its message box has
-    // already told why.
-    if (options.statistics && firstShow.completed) {
-        ShowStatisticsReport(window, *firstShow.readLog, clock, firstShow.from, firstShow.to);
+    if (!options.compareFiles.empty()) {
+        try {
+            return RunComparison(options, out, err, regional, progress);
+        } catch (const Failure& failure) {
+            err << "quorvel-report: " << failure.what() << '\n';
+            return kExitMessageShown;
+        }
     }
-
-    window.PrintKeptLines();
-    PrintTotals(window, out);
-    return Finish(out, err, window.ShowedMessage() ? kExitMessageShown : kExitClean);
+    if (options.summary) {
+        return RunSummary(options, out, err, regional, progress);
+    }
+    return RunCallReport(options, out, err, regional, clock, progress);
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/report_window.h"
 #include "platform/date.h"
 #include "platform/regional_settings.h"
 
@@ -15,8 +16,10 @@ namespace quorvel {
 // needs no more memory than a small one; only with the statistics report are the lines held
 // back until it has cleared them. `args` are the arguments after the program name.
 // Gives the exit status: 0 when no message box was shown, 1 when one was or `out` failed,
-// 2 for arguments that cannot be used. Never writes the settings file.
+// 2 for arguments that cannot be used. Never writes the settings file. `progress` says where a
+// long run shows how far it has read the log.
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const RegionalSettings& regional, const Clock& clock);
+                     const RegionalSettings& regional, const Clock& clock,
+                     ReportProgress progress = ReportProgress::Hidden);
 
 }  // namespace quorvel

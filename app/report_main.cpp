@@ -1,9 +1,23 @@
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/report_command.h"
+
+namespace {
+
+quorvel::ReportProgress ProgressPlace() {
+    if (isatty(STDERR_FILENO) == 0) {
+        return quorvel::ReportProgress::Hidden;
+    }
+    return isatty(STDOUT_FILENO) != 0 ? quorvel::ReportProgress::SharedTerminal
+                                      : quorvel::ReportProgress::OwnTerminal;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The report can be millions of lines; C stdio is not used beside the streams.
@@ -12,7 +26,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return quorvel::RunReportCommand(args, std::cout, std::cerr,
                                          quorvel::RegionalSettingsFromEnvironment(),
-                                         quorvel::SystemClock());
+                                         quorvel::SystemClock(), ProgressPlace());
     } catch (const std::exception& error) {
         std::cerr << "quorvel-report: " << error.what() << '\n';
         return 1;

@@ -1,8 +1,21 @@
 #include "app/report_window.h"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
 #include <utility>
 
 namespace quorvel {
+namespace {
+
+constexpr std::string_view kProgressText = "Reading the modem log: ";
+
+// The kept lines that wait in memory before they go to the temporary file.
+constexpr std::size_t kKeptInMemory = 1024 * 1024;
+
+}  // namespace
 
 void CompactDateList::Clear() {
     count_ = 0;
@@ -37,33 +50,80 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
                            ReportLines lines)
     : regional_(std::move(regional)), out_(out), err_(err), linesMode_(lines) {}
 
-ReportWindow::~ReportWindow() {
+ReportWindow::~ReportWindow() { DropSpill(); }
+
+void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
-        PrintKeptLines();
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
+        out_ << line << '\n';
+        return;
+    }
+    if (linesMode_ == ReportLines::Discard) {
+        return;
+    }
+    keptLines_ += line;
+    keptLines_ += '\n';
+    if (keptLines_.size() >= kKeptInMemory) {
+        SpillKeptLines();
     }
 }
 
-void ReportWindow::AppendLine(std::string_view line) {
-    // Streamed lines go out in pieces of this size: millions of short lines come one by one.
-    constexpr std::size_t kStreamPiece = 64 * 1024;
-    keptLines_ += line;
-    keptLines_ += '\n';
-    if (linesMode_ == ReportLines::Stream && keptLines_.size() >= kStreamPiece) {
-        PrintKeptLines();
+void ReportWindow::SpillKeptLines() {
+    if (spill_ == nullptr) {
+        spill_ = std::tmpfile();
+        if (spill_ == nullptr) {
+            return;  // kept in memory, as without the file
+        }
+    }
+    if (std::fwrite(keptLines_.data(), 1, keptLines_.size(), spill_) != keptLines_.size()) {
+        ShowMessage(std::string("The report's lines could not be kept: ") + std::strerror(errno));
+    }
+    keptLines_.clear();
+}
+
+void ReportWindow::DropSpill() {
+    if (spill_ != nullptr) {
+        std::fclose(spill_);
+        spill_ = nullptr;
     }
 }
 
 void ReportWindow::ClearLines() {
-    // Streamed lines count as written.
-    if (linesMode_ == ReportLines::Stream) {
-        PrintKeptLines();
-    }
     keptLines_.clear();
+    DropSpill();
 }
 
 void ReportWindow::PrintKeptLines() {
+    CopySpillTo(out_);
     out_ << keptLines_;
     keptLines_.clear();
+}
+
+std::string ReportWindow::TakeKeptLines() {
+    std::ostringstream text;
+    CopySpillTo(text);
+    text << keptLines_;
+    keptLines_.clear();
+    return text.str();
+}
+
+void ReportWindow::CopySpillTo(std::ostream& target) {
+    if (spill_ == nullptr) {
+        return;
+    }
+    std::rewind(spill_);
+    std::array<char, 65536> buffer;
+    std::size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), spill_)) > 0) {
+        target.write(buffer.data(), static_cast<std::streamsize>(count));
+    }
+    if (std::ferror(spill_)) {
+        ShowMessage(std::string("The report's lines could not be read back: ") +
+                    std::strerror(errno));
+    }
+    DropSpill();
 }
 
 void ReportWindow::SetTotalText(TotalField field, std::string_view text) {
@@ -74,20 +134,57 @@ const std::string& ReportWindow::TotalText(TotalField field) const {
     return totals_[static_cast<int>(field)];
 }
 
+void ReportWindow::AddCountedLine(const CountedLine& line) {
+    if (recordSink_ != nullptr) {
+        recordSink_->AddCountedLine(line);
+    }
+}
+
+void ReportWindow::AddPricedCall(const PricedCall& call) {
+    if (recordSink_ != nullptr) {
+        // A sink may write the call out at once, as the lines are.
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
+        recordSink_->AddPricedCall(call);
+    }
+}
+
 void ReportWindow::ShowError(std::string_view text, int) { ShowMessage(text); }
 
 void ReportWindow::ReportFailure(std::string_view message) {
     ShowMessage(DefaultErrorReportText(message));
 }
 
+void ReportWindow::SetHourglass(bool on) {
+    if (!on && progressShown_) {
+        ClearProgress();
+    }
+}
+
+void ReportWindow::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (progressOn_ == ReportProgress::Hidden || !progressPace_.Due()) {
+        return;
+    }
+    if (progressOn_ == ReportProgress::SharedTerminal) {
+        out_.flush();  // the lines so far stand above it
+    }
+    // Always as wide, so that a smaller figure covers a larger one.
+    err_ << '\r' << kProgressText << std::setw(3) << PercentDone(done, total) << '%' << std::flush;
+    progressShown_ = true;
+}
+
+void ReportWindow::ClearProgress() {
+    err_ << '\r' << std::string(kProgressText.size() + 4, ' ') << '\r' << std::flush;
+    progressShown_ = false;
+}
+
 void ReportWindow::ShowMessage(std::string_view text) {
-    // The lines before a message come before it where both outputs meet.
-    if (linesMode_ == ReportLines::Stream) {
-        PrintKeptLines();
-        out_.flush();
+    if (progressShown_) {
+        ClearProgress();
     }
     err_ << "Error: " << text << '\n';
-    showedMessage_ = true;
+    messages_.emplace_back(text);
 }
 
 }  // namespace quorvel

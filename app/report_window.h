@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ui/services/progress_pace.h"
 #include "ui/services/window_services.h"
 
 namespace quorvel {
@@ -31,12 +34,24 @@ private:
 
 // How the information window's lines reach the report.
 enum class ReportLines {
-    // Each line is written at once (in large pieces, and before every message). Only for runs in
-    // which nothing clears the information window after its first line, so that what was
-    // written is what the window would show at the end.
+    // Each line is written at once. Only for runs in which nothing clears the information window
+    // after its first line, so that what was written is what the window would show at the end.
     Stream,
     // The lines are kept until PrintKeptLines, because a later clear may still drop them.
+    // Beyond a small amount they wait in an unnamed temporary file, not in memory.
     Keep,
+    // The lines are not shown: the report is made of the records instead.
+    Discard,
+};
+
+// Where the report command shows how far a long run has read the log: in one line of the error
+// output that is rewritten in place, as only a terminal shows it.
+enum class ReportProgress {
+    Hidden,
+    // The lines go elsewhere.
+    OwnTerminal,
+    // The terminal also shows the lines: the progress line goes away before each of them.
+    SharedTerminal,
 };
 
 // The window services of the report command: prints the information window on `out` as
@@ -47,7 +62,7 @@ public:
                  ReportLines lines);
     ReportWindow(const ReportWindow&) = delete;
     ReportWindow& operator=(const ReportWindow&) = delete;
-    ~ReportWindow() override;  // writes the streamed lines still held
+    ~ReportWindow() override;
 
     Settings& MutableSettings() { return settings_; }
     const Settings& CurrentSettings() const override { return settings_; }
@@ -57,6 +72,10 @@ public:
     void ClearLines() override;
     // Writes the lines kept so far, each followed by a line feed, and forgets them.
     void PrintKeptLines();
+    // The lines kept so far, each followed by a line feed; they are forgotten.
+    std::string TakeKeptLines();
+    // How the lines appended from now on reach the report.
+    void SetLines(ReportLines lines) { linesMode_ = lines; }
 
     bool IsExtInfoChecked() const override { return extInfoChecked_; }
     void SetExtInfoChecked(bool checked) { extInfoChecked_ = checked; }
@@ -66,32 +85,58 @@ public:
     void SetTotalText(TotalField field, std::string_view text) override;
     const std::string& TotalText(TotalField field) const;
 
+    // Hands the analysis's records on to `sink` (none: they are dropped).
+    void SetRecordSink(CallRecordSink* sink) { recordSink_ = sink; }
+    void AddCountedLine(const CountedLine& line) override;
+    void AddPricedCall(const PricedCall& call) override;
+
     CompactDateList& FromList() override { return from_; }
     CompactDateList& ToList() override { return to_; }
 
     // There is no page, focus or cursor to show.
     void ShowPage(int) override {}
     void FocusPathField(PathField) override {}
-    void SetHourglass(bool) override {}
+    // The end of a run takes its progress line away.
+    void SetHourglass(bool on) override;
+
+    // Where a long run shows its progress from now on, paced by `timing`.
+    void ShowProgressOn(ReportProgress where, ProgressTiming timing = {}) {
+        progressOn_ = where;
+        progressPace_ = ProgressPace(timing);
+    }
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
 
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
-    bool ShowedMessage() const { return showedMessage_; }
+    bool ShowedMessage() const { return !messages_.empty(); }
+    // Every message box's text, in the order shown.
+    const std::vector<std::string>& Messages() const { return messages_; }
 
 private:
     void ShowMessage(std::string_view text);
+    // Moves the kept lines from memory to the temporary file.
+    void SpillKeptLines();
+    // Writes the kept lines of the temporary file to `target` and drops the file.
+    void CopySpillTo(std::ostream& target);
+    void DropSpill();
+    void ClearProgress();
 
     Settings settings_;
     RegionalSettings regional_;
     std::ostream& out_;
     std::ostream& err_;
     ReportLines linesMode_;
-    std::string keptLines_;  // also the streamed lines not written yet
+    std::string keptLines_;
+    std::FILE* spill_ = nullptr;  // the kept lines before keptLines_; null while there are none
     bool extInfoChecked_ = false;
     std::string totals_[3];
     CompactDateList from_;
     CompactDateList to_;
-    bool showedMessage_ = false;
+    CallRecordSink* recordSink_ = nullptr;
+    std::vector<std::string> messages_;
+    ReportProgress progressOn_ = ReportProgress::Hidden;
+    bool progressShown_ = false;
+    ProgressPace progressPace_;
 };
 
 }  // namespace quorvel

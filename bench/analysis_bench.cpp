@@ -90,6 +90,31 @@ void Analyse(benchmark::State& state) {
 }
 BENCHMARK(Analyse)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
+// The whole run with reduction: the lock, the lease, the new log put on disk and renamed. The
+// log is written anew before every run, outside the timing.
+void AnalyseAndReduce(benchmark::State& state) {
+    Analyser analyser(false);
+    const auto log = analyser.directory.Path() / "modemlog.txt";
+    std::string bytes;
+    bench::LogGenerator(1, static_cast<std::uint64_t>(state.range(0)))
+        .Write([&bytes](std::string_view chunk) { bytes += chunk; });
+    Settings& settings = analyser.window.MutableSettings();
+    settings.ModemLogPath = log.string();
+    settings.TempFilePath = (analyser.directory.Path() / "tempfile.txt").string();
+    settings.ReduceSize = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(log, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        analyser.window.ClearLines();
+        state.ResumeTiming();
+        analyser.readLog.Analyse("01-01-1996", "12-31-9999");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(AnalyseAndReduce)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
 // Reading and marking the lines of a generated log with the four default tokens, on the
 // calling thread alone: what each marking thread does per byte.
 void MarkLines(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // and hang-up tokens, each ended by a backslash and one more character, then the log.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,31 @@ Run Recalculate(quorvel::HeadlessWindow& window, quorvel::TReadLog& readLog, boo
             window.Lines()};
 }
 
+// A token that no line of at most 80 kept characters can hold turns the reduction off.
+bool CanNeverMatch(const std::string& token) {
+    return token.empty() || token.size() > quorvel::kScanLineLength ||
+           token.find_first_of("\r\n\x1A") != std::string::npos;
+}
+
+// The reduced log that the scan's temporary file `temp` gives for `log`: the token lines, then,
+// as they are, the bytes the scan did not read as a finished line: from a 0x1A on, or a last
+// line that has no line end yet (then left out of the token lines).
+std::string ReducedLog(const std::string& log, std::string temp) {
+    const std::size_t stop = std::min(log.find('\x1A'), log.size());
+    std::size_t rest = stop;
+    if (stop > 0 && log[stop - 1] != '\r' && log[stop - 1] != '\n') {
+        const std::size_t lineEnd = log.find_last_of("\r\n", stop - 1);
+        rest = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+        const std::string kept =
+            log.substr(rest, std::min(stop - rest, quorvel::kScanLineLength)) + "\r\n";
+        if (temp.size() >= kept.size() &&
+            temp.compare(temp.size() - kept.size(), kept.size(), kept) == 0) {
+            temp.resize(temp.size() - kept.size());
+        }
+    }
+    return temp + log.substr(rest);
+}
+
 bool SameTotals(const quorvel::TTotals& a, const quorvel::TTotals& b) {
     return a.Dials == b.Dials && a.Connects == b.Connects && a.DayCalls == b.DayCalls &&
            a.DialTotal == b.DialTotal && a.MinutesTotal == b.MinutesTotal;
@@ -82,9 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !SameTotals(chunked.totals, kept.totals)) {
         fuzz::Fail("reading the log in small chunks on threads changed the run");
     }
+    const bool reductionOff =
+        CanNeverMatch(settings.DialingToken) || CanNeverMatch(settings.ConnectToken) ||
+        CanNeverMatch(settings.Token173) || CanNeverMatch(settings.HangupToken);
     const Run reduced = Recalculate(window, readLog, true);
-    if (reduced.temp != kept.temp) {
-        fuzz::Fail("the reduced log is not the temporary file of the same scan");
+    if (reduced.temp != (reductionOff ? log : ReducedLog(log, kept.temp))) {
+        fuzz::Fail("the reduced log is not the temporary file of the same scan and the rest");
     }
     if (!SameTotals(reduced.totals, kept.totals)) {
         fuzz::Fail("reducing the log changed the totals of the run that reduced it");
@@ -93,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Recalculate(window, readLog, true).temp != reduced.temp) {
         fuzz::Fail("reducing a reduced log changed it");
     }
-    if (!window.Messages().empty()) {
+    // One message for each reduction that a token turned off.
+    if (window.Messages().size() != (reductionOff ? 2u : 0u)) {
         fuzz::Fail("a message box on a readable log and a writable temporary file");
     }
     return 0;

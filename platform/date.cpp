@@ -120,6 +120,11 @@ DateValue EncodeDate(int year, int month, int day) {
     return DateValue((chrono::sys_days{date} - kDayZero).count());
 }
 
+CivilDate DecodeDate(DateValue date) {
+    const chrono::year_month_day civil{kDayZero + chrono::days{WholeDay(date)}};
+    return {int(civil.year()), int(unsigned(civil.month())), int(unsigned(civil.day()))};
+}
+
 int DayOfWeek(DateValue date) {
     const chrono::weekday weekday{kDayZero + chrono::days{WholeDay(date)}};
     return int(weekday.c_encoding()) + 1;  // c_encoding counts from Sunday = 0

@@ -18,6 +18,14 @@ inline constexpr std::string_view kInvalidDateMessage = "Invalid argument to dat
 // Gregorian years 1 to 9999. Throws Failure(kInvalidDateMessage) otherwise.
 DateValue EncodeDate(int year, int month, int day);
 
+struct CivilDate {
+    int year, month, day;
+};
+
+// The year, month and day of a date's whole day; values beyond years 1 and 9999 count as their
+// first and last days.
+CivilDate DecodeDate(DateValue date);
+
 // 1 = Sunday to 7 = Saturday. A fraction is a time of the day that the whole part names, also
 // before day 0; values beyond years 1 and 9999 count as their first and last days.
 int DayOfWeek(DateValue date);

@@ -4,14 +4,16 @@ namespace quorvel {
 
 namespace {
 
-const FileFaults* installedFaults = nullptr;
+class RealFileSystem : public FileFaults {
+public:
+    int ErrorFor(FileOperation, const std::filesystem::path&) const override { return 0; }
+};
 
 }  // namespace
 
-void SetFileFaults(const FileFaults* faults) { installedFaults = faults; }
-
-int InjectedFileError(FileOperation operation, const std::filesystem::path& path) {
-    return installedFaults == nullptr ? 0 : installedFaults->ErrorFor(operation, path);
+const FileFaults& NoFileFaults() {
+    static const RealFileSystem faults;
+    return faults;
 }
 
 }  // namespace quorvel

@@ -4,11 +4,13 @@
 
 namespace quorvel {
 
-// The file operations of TextFile, FileReplacement and EraseFile that a test can make fail.
+// The file operations of TextFile, FileHandle, FileReplacement and EraseFile that a test can
+// make fail.
 enum class FileOperation { OpenRead, OpenWrite, Read, Write, Sync, Close, Rename, Erase };
 
-// A stand-in for a file system that refuses operations (read-only directories, a full disk),
-// which tests cannot otherwise provoke when they run as root.
+// Faults of the file system that the file code meets, passed in as a clock is: the real file
+// system injects none. Tests put in their own to refuse operations (read-only directories, a
+// full disk) that they cannot otherwise provoke when they run as root.
 class FileFaults {
 public:
     virtual ~FileFaults() = default;
@@ -16,10 +18,7 @@ public:
     virtual int ErrorFor(FileOperation operation, const std::filesystem::path& path) const = 0;
 };
 
-// Installs `faults` for the whole process (null: none). Tests only.
-void SetFileFaults(const FileFaults* faults);
-
-// The errno value for `operation` on `path` under the installed faults, or 0.
-int InjectedFileError(FileOperation operation, const std::filesystem::path& path);
+// The real file system: every operation runs.
+const FileFaults& NoFileFaults();
 
 }  // namespace quorvel

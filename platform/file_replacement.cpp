@@ -7,15 +7,16 @@
 #include <cerrno>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <system_error>
-
-#include "platform/file_faults.h"
 
 namespace quorvel {
 
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr std::size_t kSuffixLength = 8;
+constexpr std::string_view kSuffixDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 // Renaming over a symbolic link would replace the link itself with a plain file.
 std::filesystem::path ResolvedTarget(std::filesystem::path target) {
@@ -31,21 +32,43 @@ std::filesystem::path ResolvedTarget(std::filesystem::path target) {
 
 std::string RandomSuffix() {
     static std::mt19937_64 engine{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kDigits - 2);
-    std::string suffix(8, '0');
+    std::uniform_int_distribution<std::size_t> pick(0, kSuffixDigits.size() - 1);
+    std::string suffix(kSuffixLength, '0');
     for (char& c : suffix) {
-        c = kDigits[pick(engine)];
+        c = kSuffixDigits[pick(engine)];
     }
     return suffix;
 }
 
-std::optional<unsigned> PermissionsOf(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
+std::string HiddenPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+bool IsFreshName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kSuffixLength || !name.starts_with(prefix)) {
+        return false;
     }
-    return static_cast<unsigned>(status.st_mode & 0777);
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(kSuffixDigits) == std::string_view::npos;
+}
+
+// Fresh files of earlier replacements of `target` that no running replacement holds locked.
+void RemoveLeftovers(const std::filesystem::path& target) {
+    const std::filesystem::path directory =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string prefix = HiddenPrefix(target);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::filesystem::path& candidate = entry.path();
+        if (!IsFreshName(candidate.filename().string(), prefix) || !entry.is_regular_file(error) ||
+            entry.is_symlink(error)) {
+            continue;
+        }
+        FileHandle leftover(candidate, FileHandle::Access::Read);
+        if (leftover.TryLock()) {
+            ::unlink(candidate.c_str());
+        }
+    }
 }
 
 // Makes the rename itself durable. The content is already in place by then, so a directory
@@ -60,20 +83,50 @@ void SyncDirectoryOf(const std::filesystem::path& file) {
     }
 }
 
+// Gives the fresh file the target's owner and group; chown may clear set-id bits, so the
+// permissions are given again after it.
+int TakeOwnership(const std::filesystem::path& fresh, const FileStatus& target) {
+    const std::optional<FileStatus> own = StatusOfPath(fresh);
+    if (!own) {
+        return errno;
+    }
+    if (own->owner == target.owner && own->group == target.group) {
+        return 0;
+    }
+    if (::lchown(fresh.c_str(), target.owner, target.group) != 0 ||
+        ::chmod(fresh.c_str(), target.mode & 07777) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
 }  // namespace
 
-FileReplacement::FileReplacement(std::filesystem::path target)
-    : target_(ResolvedTarget(std::move(target))) {
-    const std::optional<unsigned> permissions = PermissionsOf(target_);
-    const std::string hiddenPrefix = "." + target_.filename().string() + ".";
+FileReplacement::FileReplacement(std::filesystem::path target, const FileFaults& faults)
+    : faults_(&faults), target_(ResolvedTarget(std::move(target))), file_(faults) {
+    RemoveLeftovers(target_);
+    const std::optional<FileStatus> targetStatus = StatusOfPath(target_);
+    std::optional<unsigned> permissions;
+    if (targetStatus) {
+        permissions = targetStatus->mode & 0777;
+    }
+    const std::string hiddenPrefix = HiddenPrefix(target_);
     for (int attempt = 1;; ++attempt) {
         fresh_ = target_.parent_path() / (hiddenPrefix + RandomSuffix());
         const int error = file_.CreateNew(fresh_, permissions);
         if (error == 0) {
-            return;
+            break;
         }
         if (error != EEXIST || attempt == kNameAttempts) {
             fresh_.clear();
+            throw SystemFileError(error);
+        }
+    }
+    freshLock_ = FileHandle(fresh_, FileHandle::Access::Read);
+    freshLock_.TryLock();
+    if (targetStatus) {
+        if (const int error = TakeOwnership(fresh_, *targetStatus); error != 0) {
+            Discard();
             throw SystemFileError(error);
         }
     }
@@ -87,27 +140,54 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::WriteBytes(std::string_view bytes) { file_.Write(bytes); }
 
+void FileReplacement::Rename() {
+    if (const int injected = faults_->ErrorFor(FileOperation::Rename, target_); injected != 0) {
+        throw SystemFileError(injected);
+    }
+    if (::rename(fresh_.c_str(), target_.c_str()) != 0) {
+        throw SystemFileError(errno);
+    }
+    committed_ = true;
+    fresh_.clear();
+    freshLock_.Close();
+    SyncDirectoryOf(target_);
+}
+
 void FileReplacement::Commit() {
     try {
         file_.Sync();
         file_.Close();
-        if (const int injected = InjectedFileError(FileOperation::Rename, target_); injected != 0) {
-            throw SystemFileError(injected);
-        }
-        if (::rename(fresh_.c_str(), target_.c_str()) != 0) {
-            throw SystemFileError(errno);
-        }
+        Rename();
     } catch (const InOutError&) {
         Discard();
         throw;
     }
-    committed_ = true;
-    fresh_.clear();
-    SyncDirectoryOf(target_);
+}
+
+FileHandle FileReplacement::CommitLeased(std::chrono::milliseconds patience) {
+    try {
+        file_.Sync();
+        file_.Close();
+        // The lease needs the fresh file's only descriptor.
+        freshLock_.Close();
+        FileHandle held(fresh_, FileHandle::Access::ReadWrite, *faults_);
+        if (!held.IsOpen()) {
+            throw SystemFileError(held.OpenError());
+        }
+        if (held.TryWriteLease(patience) != FileHandle::Lease::Granted) {
+            throw SystemFileError(EAGAIN);
+        }
+        Rename();
+        return held;
+    } catch (const InOutError&) {
+        Discard();
+        throw;
+    }
 }
 
 void FileReplacement::Discard() noexcept {
     file_.CloseQuietly();
+    freshLock_.Close();
     if (!fresh_.empty()) {
         ::unlink(fresh_.c_str());
         fresh_.clear();

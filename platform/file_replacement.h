@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
+#include "platform/file_faults.h"
+#include "platform/file_handle.h"
 #include "platform/text_file.h"
 
 namespace quorvel {
@@ -9,16 +12,22 @@ namespace quorvel {
 // Replaces a file's content without ever leaving it empty or partial: the new content is
 // written to a fresh file beside the target, which Commit() puts on disk and renames over
 // the target. Until Commit() the target is untouched; a replacement that is destroyed
-// without Commit() removes its fresh file. The target's permissions are kept, and a target
-// that is a symbolic link keeps the link: the file it points to is replaced.
+// without Commit() removes its fresh file, and the next replacement of the same target
+// removes fresh files that an ended program left behind. The target's owner, group and
+// permissions are kept, and a target that is a symbolic link keeps the link: the file it
+// points to is replaced.
 class FileReplacement {
 public:
-    // Throws InOutError when the fresh file cannot be created.
-    explicit FileReplacement(std::filesystem::path target);
+    // Throws InOutError when the fresh file cannot be created or given the target's owner
+    // and group.
+    explicit FileReplacement(std::filesystem::path target,
+                             const FileFaults& faults = NoFileFaults());
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     ~FileReplacement();
 
+    // The file that is replaced: the target with its links resolved.
+    const std::filesystem::path& Target() const { return target_; }
     TextFile& File() { return file_; }
     // For writers of raw bytes (the profile file): writes `bytes` as they are.
     void WriteBytes(std::string_view bytes);
@@ -27,13 +36,23 @@ public:
     // unchanged and the fresh file gone.
     void Commit();
 
+    // Commit, with the new file held open under a write lease (FileHandle::TryWriteLease) from
+    // before the rename: others who open the target by its name wait until the lease is
+    // released, so that what the caller still appends comes before what they write.
+    FileHandle CommitLeased(std::chrono::milliseconds patience);
+
 private:
+    void Rename();
     // Closes and removes the fresh file, dropping any error.
     void Discard() noexcept;
 
+    const FileFaults* faults_;
     std::filesystem::path target_;
     std::filesystem::path fresh_;
     TextFile file_;
+    // Locked while the fresh file is written: a fresh file that nobody holds locked is a
+    // leftover of a program that ended before it could commit.
+    FileHandle freshLock_;
     bool committed_ = false;
 };
 

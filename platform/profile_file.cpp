@@ -4,16 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
+#include "platform/failure.h"
+#include "platform/file_handle.h"
 #include "platform/file_replacement.h"
-#include "platform/text_file.h"
 
 namespace quorvel {
 
 namespace {
 
 constexpr std::size_t kMaxValueLength = 1023;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -51,17 +54,19 @@ struct Line {
 
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view content) : content_(content) {}
+    explicit LineCursor(std::string_view content)
+        : content_(content),
+          offset_(content.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
 
     bool Next(Line& line) {
         if (offset_ >= content_.size()) {
             return false;
         }
-        const std::size_t feed = content_.find('\n', offset_);
-        const std::size_t end = feed == std::string_view::npos ? content_.size() : feed + 1;
-        std::size_t textEnd = feed == std::string_view::npos ? content_.size() : feed;
-        if (textEnd > offset_ && content_[textEnd - 1] == '\r') {
-            --textEnd;
+        const std::size_t stop = content_.find_first_of("\r\n", offset_);
+        const std::size_t textEnd = stop == std::string_view::npos ? content_.size() : stop;
+        std::size_t end = textEnd;
+        if (stop != std::string_view::npos) {
+            end += content_.compare(stop, 2, "\r\n") == 0 ? 2 : 1;
         }
         line = {content_.substr(offset_, textEnd - offset_), offset_, end};
         offset_ = end;
@@ -70,7 +75,7 @@ public:
 
 private:
     std::string_view content_;
-    std::size_t offset_ = 0;
+    std::size_t offset_;
 };
 
 enum class LineKind { Section, Key, Other };
@@ -110,25 +115,14 @@ bool HasLineBreak(std::string_view text) {
 
 // What completes the line that ends at `position` before another line can follow it.
 std::string_view LineEndBefore(std::string_view content, std::size_t position) {
-    if (position == 0 || content[position - 1] == '\n') {
+    if (position == 0 || content[position - 1] == '\n' ||
+        (position == kByteOrderMark.size() && content.starts_with(kByteOrderMark))) {
         return "";
     }
     return content[position - 1] == '\r' ? "\n" : "\r\n";
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    TextFile text;
-    if (text.Open(file, 'r') != 0) {
-        return std::nullopt;
-    }
-    try {
-        std::string bytes = text.ReadRemainingBytes();
-        text.Close();
-        return bytes;
-    } catch (const InOutError&) {
-        return std::nullopt;
-    }
-}
+std::string NameOf(const std::filesystem::path& file) { return file.filename().string(); }
 
 bool IsMissing(const std::filesystem::path& file) {
     struct stat status {};
@@ -234,9 +228,44 @@ std::optional<std::string> WithProfileValue(std::string_view content, std::strin
     return result;
 }
 
+std::optional<std::string> ReadProfileFile(const std::filesystem::path& file,
+                                           const FileFaults& faults) {
+    const FileHandle handle(file, FileHandle::Access::Read, faults);
+    const std::optional<FileStatus> status = handle.Status();
+    if (!status) {
+        return std::nullopt;
+    }
+    if (status->pipeOrSocket) {
+        throw Failure("The settings file " + NameOf(file) + " is a pipe or socket, not a file");
+    }
+    std::string content;
+    try {
+        std::array<char, 65536> buffer;
+        for (;;) {
+            const std::size_t count = handle.ReadAt(content.size(), buffer.data(), buffer.size());
+            if (count == 0) {
+                return content;
+            }
+            content.append(buffer.data(), count);
+            if (content.size() > kMaxProfileFileSize) {
+                throw Failure("The settings file " + NameOf(file) +
+                              " is larger than 1 MB and is not read");
+            }
+        }
+    } catch (const InOutError&) {
+        return std::nullopt;
+    }
+}
+
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue) {
-    if (const std::optional<std::string> content = ReadWholeFile(file)) {
+                              std::string_view key, std::string_view defaultValue,
+                              const FileFaults& faults) {
+    return ProfileValueOr(ReadProfileFile(file, faults), section, key, defaultValue);
+}
+
+std::string ProfileValueOr(const std::optional<std::string>& content, std::string_view section,
+                           std::string_view key, std::string_view defaultValue) {
+    if (content) {
         if (std::optional<std::string> value = FindProfileValue(*content, section, key)) {
             return *value;
         }
@@ -245,8 +274,17 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value) {
-    std::optional<std::string> content = ReadWholeFile(file);
+                        std::string_view key, std::string_view value, const FileFaults& faults) {
+    // Devices, FIFOs and directories are never replaced by a file.
+    if (const std::optional<FileStatus> status = StatusOfPath(file); status && !status->regular) {
+        return false;
+    }
+    std::optional<std::string> content;
+    try {
+        content = ReadProfileFile(file, faults);
+    } catch (const Failure&) {
+        return false;
+    }
     if (!content) {
         // A file that is there but cannot be read must not be rewritten from nothing.
         if (!IsMissing(file)) {
@@ -268,7 +306,7 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
         }
     }
     try {
-        FileReplacement replacement(file);
+        FileReplacement replacement(file, faults);
         replacement.WriteBytes(*updated);
         replacement.Commit();
     } catch (const InOutError&) {

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_faults.h"
-
 namespace quorvel {
 
 namespace {
@@ -22,10 +20,17 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr std::size_t kPadding = 64;
 constexpr char kSentinel = '\r';
 
-void ThrowIfInjected(FileOperation operation, const std::filesystem::path& path) {
-    if (const int error = InjectedFileError(operation, path); error != 0) {
+void ThrowIfInjected(int error) {
+    if (error != 0) {
         throw SystemFileError(error);
     }
+}
+
+// Opened without blocking, so a FIFO cannot hang the program; a file that is read or written
+// from here on blocks again as files do.
+bool ClearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 }  // namespace
@@ -56,15 +61,16 @@ void TextFile::Attach(int fd, bool writing) {
 int TextFile::Open(const std::filesystem::path& path, char mode) {
     Reset(path);
     if (mode == 'r') {
-        if (InjectedFileError(FileOperation::OpenRead, path) != 0) {
+        if (Injected(FileOperation::OpenRead) != 0) {
             return -1;
         }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             return -1;
         }
         struct stat status {};
-        if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) ||
+            S_ISSOCK(status.st_mode) || !ClearNonBlocking(fd)) {
             ::close(fd);
             return -1;
         }
@@ -73,11 +79,16 @@ int TextFile::Open(const std::filesystem::path& path, char mode) {
         return 0;
     }
     if (mode == 'w') {
-        if (InjectedFileError(FileOperation::OpenWrite, path) != 0) {
+        if (Injected(FileOperation::OpenWrite) != 0) {
             return -1;
         }
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0) {
+            return -1;
+        }
+        if (!ClearNonBlocking(fd)) {
+            ::close(fd);
             return -1;
         }
         Attach(fd, true);
@@ -89,7 +100,7 @@ int TextFile::Open(const std::filesystem::path& path, char mode) {
 int TextFile::CreateNew(const std::filesystem::path& path,
                         std::optional<unsigned> exactPermissions) {
     Reset(path);
-    if (const int error = InjectedFileError(FileOperation::OpenWrite, path); error != 0) {
+    if (const int error = Injected(FileOperation::OpenWrite); error != 0) {
         return error;
     }
     const mode_t requested = exactPermissions ? static_cast<mode_t>(*exactPermissions) : 0666;
@@ -124,7 +135,7 @@ bool TextFile::Fill() {
     if (atEnd_) {
         return false;
     }
-    ThrowIfInjected(FileOperation::Read, path_);
+    ThrowIfInjected(Injected(FileOperation::Read));
     ssize_t count;
     do {
         count = ::read(fd_, buffer_.get(), kBufferSize);
@@ -233,17 +244,6 @@ void TextFile::Seek(std::uint64_t position) {
     position_ = position;
 }
 
-std::string TextFile::ReadRemainingBytes() {
-    RequireReading();
-    std::string bytes;
-    do {
-        bytes.append(buffer_.get() + begin_, end_ - begin_);
-        position_ += end_ - begin_;
-        begin_ = end_;
-    } while (Fill());
-    return bytes;
-}
-
 void TextFile::Write(std::string_view bytes) {
     RequireWriting();
     while (!bytes.empty()) {
@@ -265,7 +265,7 @@ void TextFile::WriteLine(std::string_view line) {
 void TextFile::FlushBuffer() {
     std::size_t written = 0;
     while (written < end_) {
-        const int injected = InjectedFileError(FileOperation::Write, path_);
+        const int injected = Injected(FileOperation::Write);
         const ssize_t count =
             injected != 0 ? -1 : ::write(fd_, buffer_.get() + written, end_ - written);
         if (count < 0) {
@@ -286,7 +286,7 @@ void TextFile::FlushBuffer() {
 void TextFile::Sync() {
     RequireWriting();
     FlushBuffer();
-    ThrowIfInjected(FileOperation::Sync, path_);
+    ThrowIfInjected(Injected(FileOperation::Sync));
     if (::fsync(fd_) != 0) {
         throw SystemFileError(errno);
     }
@@ -304,7 +304,7 @@ void TextFile::Close() {
             flushFailure = failure;
         }
     }
-    const int injected = InjectedFileError(FileOperation::Close, path_);
+    const int injected = Injected(FileOperation::Close);
     // Linux releases the descriptor even when close() reports an error, EINTR included.
     const int result = ::close(fd_);
     const int closeError = injected != 0 ? injected : (result != 0 && errno != EINTR ? errno : 0);
@@ -327,18 +327,11 @@ void TextFile::CloseQuietly() noexcept {
     }
 }
 
-void EraseFile(const std::filesystem::path& path) {
-    ThrowIfInjected(FileOperation::Erase, path);
+void EraseFile(const std::filesystem::path& path, const FileFaults& faults) {
+    ThrowIfInjected(faults.ErrorFor(FileOperation::Erase, path));
     if (::unlink(path.c_str()) != 0) {
         throw SystemFileError(errno);
     }
-}
-
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace quorvel

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/file_faults.h"
+#include "platform/file_handle.h"
 #include "platform/page_buffer.h"
 
 #if defined(__SSE2__)
@@ -59,13 +61,15 @@ class TextFile {
 public:
     static constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
 
-    TextFile() = default;
+    explicit TextFile(const FileFaults& faults = NoFileFaults()) : faults_(&faults) {}
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();  // closes without raising
 
     // Binds the file to `path` and opens it: 'r' an existing file for reading from its start,
     // 'w' creates or empties it for writing. Any other mode binds without opening and gives 0.
+    // Opening never blocks: a directory, FIFO or socket is not opened for reading, and a FIFO
+    // without a reader not for writing.
     // A file still open is closed first (quietly). Gives 0 when open, -1 on any failure.
     int Open(const std::filesystem::path& path, char mode);
 
@@ -77,6 +81,8 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     bool IsOpenForWriting() const { return IsOpen() && writing_; }
     const std::filesystem::path& Path() const { return path_; }
+    // The status of the open file; nothing when closed.
+    std::optional<FileStatus> Status() const { return StatusOfDescriptor(fd_); }
 
     // True at the end of the file or at a 0x1A byte.
     bool Eof();
@@ -108,8 +114,11 @@ public:
 
     // Reads up to `size` bytes at `offset` (read mode), without moving the read position; fewer
     // only at the end of the file. Safe to call from several threads at once. Throws InOutError
-    // when the system cannot read; injected read faults are for the caller to check.
+    // when the system cannot read (not for injected faults: InjectedReadError).
     std::size_t ReadAt(std::uint64_t offset, char* bytes, std::size_t size) const;
+    // The error that the file's faults inject into a read, or 0: ReadAt leaves that check to
+    // its caller, which may read from several threads in any order.
+    int InjectedReadError() const { return Injected(FileOperation::Read); }
     // The file's present size in bytes (read mode); 0 when the system cannot tell.
     std::uint64_t Size() const;
     // Goes on reading at `position` bytes from the start of the file (read mode).
@@ -117,9 +126,6 @@ public:
 
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
-
-    // Every byte not yet consumed, as it is: no line rules, 0x1A included.
-    std::string ReadRemainingBytes();
 
     void WriteLine(std::string_view line);
     // Writes `bytes` as they are, without a line end.
@@ -143,6 +149,9 @@ private:
     bool NextLineInFull(std::string_view& line, std::size_t keep);
     void FlushBuffer();
 
+    int Injected(FileOperation operation) const { return faults_->ErrorFor(operation, path_); }
+
+    const FileFaults* faults_;
     std::filesystem::path path_;
     int fd_ = -1;
     bool writing_ = false;
@@ -158,9 +167,6 @@ private:
 InOutError SystemFileError(int errorNumber);
 
 // Erases a file; throws InOutError with the system's text when that fails.
-void EraseFile(const std::filesystem::path& path);
-
-// True when both paths name one existing file (also through links or other spellings).
-bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+void EraseFile(const std::filesystem::path& path, const FileFaults& faults = NoFileFaults());
 
 }  // namespace quorvel

@@ -125,9 +125,10 @@ TEST(AnalyseTest, ReadErrorEndsTheRunAndClosesEverything) {
     bench.WriteLog(OneCall());
     bench.window.SetTotalText(TotalField::Total, "previous");
     const std::filesystem::path log = bench.logPath();
-    const ScopedFaults faults([&log](FileOperation operation, const std::filesystem::path& path) {
-        return operation == FileOperation::Read && path == log ? EIO : 0;
-    });
+    const ScopedFaults faults(bench.faults,
+                              [&log](FileOperation operation, const std::filesystem::path& path) {
+                                  return operation == FileOperation::Read && path == log ? EIO : 0;
+                              });
     try {
         bench.readLog.Analyse(kMon, kMon);
         FAIL() << "the read error did not reach the caller";

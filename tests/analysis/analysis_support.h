@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "analysis/read_log.h"
-#include "platform/file_faults.h"
 #include "tests/support/headless_window.h"
+#include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/services/settings_file.h"
 
@@ -53,24 +53,8 @@ struct AnalysisBench {
 
     ScratchDirectory directory;
     HeadlessWindow window;
-    TReadLog readLog{window};
-};
-
-// Installs a fault plan for the life of the object.
-class ScopedFaults : public FileFaults {
-public:
-    using Plan = std::function<int(FileOperation, const std::filesystem::path&)>;
-    explicit ScopedFaults(Plan plan) : plan_(std::move(plan)) { SetFileFaults(this); }
-    ScopedFaults(const ScopedFaults&) = delete;
-    ScopedFaults& operator=(const ScopedFaults&) = delete;
-    ~ScopedFaults() override { SetFileFaults(nullptr); }
-
-    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
-        return plan_(operation, path);
-    }
-
-private:
-    Plan plan_;
+    PlannedFaults faults;
+    TReadLog readLog{window, faults};
 };
 
 }  // namespace quorvel::testing

@@ -8,21 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/analysis/analysis_support.h"
+#include "tests/analysis/reducing_bench.h"
 
 namespace quorvel::testing {
 namespace {
-
-const std::string kMon = std::string(kMonday);
-
-std::string TokenLines() {
-    return LogLine(kMon, "21:00", kDial) + LogLine(kMon, "21:05", kConnect) +
-           LogLine(kMon, "21:47", kHangup);
-}
-
-std::string FullLog() {
-    return LogLine(kMon, "20:59", kOther) + TokenLines() + LogLine(kMon, "21:48", kOther);
-}
 
 std::set<std::string> FilesIn(const std::filesystem::path& directory) {
     std::set<std::string> names;
@@ -33,23 +22,6 @@ std::set<std::string> FilesIn(const std::filesystem::path& directory) {
 }
 
 const std::set<std::string> kOnlyTheLog = {"modemlog.txt"};
-
-struct ReducingBench : AnalysisBench {
-    ReducingBench() {
-        settings().ReduceSize = true;
-        WriteLog(FullLog());
-    }
-    std::string EraseFailure() const {
-        return "Error! Could not erase tempfile " + window.CurrentSettings().TempFilePath;
-    }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const ShownMessage& message : window.Messages()) {
-            texts.push_back(message.text);
-        }
-        return texts;
-    }
-};
 
 TEST(CopyBackTest, ReductionKeepsTheTokenLinesAndErasesTheTempFile) {
     ReducingBench bench;
@@ -99,13 +71,14 @@ TEST_P(CopyBackFaultTest, LogIsNeverLostAndTheFailureShown) {
     ReducingBench bench;
     const std::filesystem::path temp = bench.tempPath();
     bool scanDone = false;
-    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
-        if (operation == FileOperation::OpenRead && path == temp) {
-            scanDone = true;
-        }
-        const bool target = c.onTempFile ? path == temp : path != temp;
-        return scanDone && operation == c.operation && target ? EACCES : 0;
-    });
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == temp) {
+                scanDone = true;
+            }
+            const bool target = c.onTempFile ? path == temp : path != temp;
+            return scanDone && operation == c.operation && target ? EACCES : 0;
+        });
 
     bench.readLog.Analyse(kMon, kMon);
 
@@ -145,13 +118,14 @@ TEST(CopyBackTest, BytesAppendedAfterTheScanAreCarriedOver) {
     const std::filesystem::path log = bench.logPath();
     const std::string appended = LogLine("03-17-1998", "08:00", kDial) + "half a li";
     bool appendedOnce = false;
-    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
-        if (operation == FileOperation::OpenRead && path == temp && !appendedOnce) {
-            appendedOnce = true;
-            std::ofstream(log, std::ios::binary | std::ios::app) << appended;
-        }
-        return 0;
-    });
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == temp && !appendedOnce) {
+                appendedOnce = true;
+                std::ofstream(log, std::ios::binary | std::ios::app) << appended;
+            }
+            return 0;
+        });
 
     bench.readLog.Analyse(kMon, kMon);
 
@@ -185,13 +159,14 @@ TEST(CopyBackTest, LogChangedAfterTheScanIsNotReplaced) {
         const std::filesystem::path temp = bench.tempPath();
         const std::filesystem::path log = bench.logPath();
         bool changed = false;
-        const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& path) {
-            if (operation == FileOperation::OpenRead && path == temp && !changed) {
-                changed = true;
-                change.apply(log);
-            }
-            return 0;
-        });
+        const ScopedFaults faults(
+            bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+                if (operation == FileOperation::OpenRead && path == temp && !changed) {
+                    changed = true;
+                    change.apply(log);
+                }
+                return 0;
+            });
 
         bench.readLog.Analyse(kMon, kMon);
 

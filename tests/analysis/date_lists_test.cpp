@@ -73,9 +73,10 @@ TEST(FillDateListsTest, ReadErrorKeepsTheEntriesSoFarWithoutSelection) {
     bench.WriteLog(log + LogLine("01-06-1998", "10:00", kOther));
     int reads = 0;
     const std::filesystem::path path = bench.logPath();
-    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& file) {
-        return operation == FileOperation::Read && file == path && ++reads > 1 ? EIO : 0;
-    });
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& file) {
+            return operation == FileOperation::Read && file == path && ++reads > 1 ? EIO : 0;
+        });
     EXPECT_THROW(bench.readLog.FillDateLists(bench.window.FromList(), bench.window.ToList()),
                  InOutError);
     ExpectLists(bench.window, {"01-05-1998"});

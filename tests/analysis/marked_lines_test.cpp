@@ -112,7 +112,7 @@ bool MustBeGiven(const std::vector<ReferenceLine>& lines, std::size_t i) {
 }
 
 std::vector<ReferenceLine> AllMarked(TextFile& file, const LogChunking& chunking,
-                                     std::uint64_t& end) {
+                                     std::uint64_t& end, std::uint64_t& lastLineStart) {
     MarkedLines marked(file, &DefaultTokens(), kKeep, chunking);
     std::vector<ReferenceLine> lines;
     MarkedLine line;
@@ -120,6 +120,7 @@ std::vector<ReferenceLine> AllMarked(TextFile& file, const LogChunking& chunking
         lines.push_back({std::string(line.text), line.token, line.offset});
     }
     end = marked.End();
+    lastLineStart = marked.LastLineStart();
     return lines;
 }
 
@@ -151,8 +152,10 @@ TEST(MarkedLinesTest, GivesEveryLineThatMattersWhereverTheChunksEnd) {
             TextFile file;
             ASSERT_EQ(file.Open(path, 'r'), 0);
             std::uint64_t end = 0;
-            const std::vector<ReferenceLine> marked = AllMarked(file, chunking, end);
+            std::uint64_t lastLineStart = 0;
+            const std::vector<ReferenceLine> marked = AllMarked(file, chunking, end, lastLineStart);
             EXPECT_EQ(end, referenceEnd);
+            EXPECT_EQ(lastLineStart, reference.empty() ? 0 : reference.back().offset);
             std::set<std::uint64_t> given;
             std::size_t r = 0;
             for (const ReferenceLine& line : marked) {
@@ -247,10 +250,11 @@ TEST(MarkedLinesTest, AReadFailureReachesTheReaderAfterTheLinesBeforeIt) {
     const std::size_t lineBytes = log.size() / 40;
     int reads = 0;
     const std::filesystem::path path = bench.logPath();
-    const ScopedFaults faults([&](FileOperation operation, const std::filesystem::path& file) {
-        return operation == FileOperation::Read && file == path && ++reads == 3 ? EIO : 0;
-    });
-    TextFile file;
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& file) {
+            return operation == FileOperation::Read && file == path && ++reads == 3 ? EIO : 0;
+        });
+    TextFile file(bench.faults);
     ASSERT_EQ(file.Open(path, 'r'), 0);
     // Chunks of four lines each, on three threads: the third chunk's read fails.
     MarkedLines marked(file, &DefaultTokens(), kKeep, {4 * lineBytes, 3, 0});

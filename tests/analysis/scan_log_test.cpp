@@ -286,13 +286,16 @@ TEST(ScanLogTest, DialIsTakenWhenItsKeyLiesBetweenTheKeysOfFromAndTo) {
     }
 }
 
-TEST(ScanLogTest, ByteCtrlZEndsTheLog) {
+// The analysis stops at the 0x1A, but what follows it was never read: the reduction keeps it
+// as it is.
+TEST(ScanLogTest, ByteCtrlZEndsTheAnalysisAndTheRestIsKept) {
     AnalysisBench bench;
     bench.settings().ReduceSize = true;
-    bench.WriteLog(Call(kMon, "10:00", "10:09") + "\x1A" + Call(kMon, "11:00", "11:09"));
+    const std::string rest = "\x1A" + LogLine(kMon, "10:30", kOther) + Call(kMon, "11:00", "11:09");
+    bench.WriteLog(LogLine(kMon, "09:59", kOther) + Call(kMon, "10:00", "10:09") + rest);
     bench.readLog.Analyse(kMon, kMon);
     EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
-    EXPECT_EQ(bench.LogBytes(), Call(kMon, "10:00", "10:09"));
+    EXPECT_EQ(bench.LogBytes(), Call(kMon, "10:00", "10:09") + rest);
 }
 
 }  // namespace

@@ -2,29 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/app/report_outcome.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_environment.h"
 
 namespace quorvel {
 namespace {
 
 using Args = std::vector<std::string>;
-
-struct Outcome {
-    std::string out;
-    std::string err;
-    int status = -1;
-
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-        return os << "status " << o.status << "\n--- stdout\n" << o.out << "--- stderr\n" << o.err;
-    }
-};
+using testing::Outcome;
 
 constexpr std::string_view kEmptyTotals = "Dialprice:\nMinutes price:\nTotal:\n";
 constexpr std::string_view kTotals =
@@ -35,7 +25,10 @@ constexpr std::string_view kMissingLog =
     "Error: The modemlog was not found. Please ensure that the path and filename is valid. \n";
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
-    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n";
+    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
+    "                      [--format text|csv|json] [--summary month|weekday|hour "
+    "[--month-start DAY]]\n"
+    "                      [--compare FILE...]\n";
 
 // The token lines of the fixture log, which is all a reduction keeps.
 constexpr std::string_view kReducedLog =
@@ -56,27 +49,6 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
     }
     return text;
 }
-
-// Points the settings directory elsewhere for one test.
-class ConfigHome {
-public:
-    explicit ConfigHome(const std::filesystem::path& directory) {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            old_ = old;
-        }
-        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
-    }
-    ~ConfigHome() {
-        if (old_) {
-            setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
-        } else {
-            unsetenv("XDG_CONFIG_HOME");
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 class ReportCommandTest : public ::testing::Test {
 protected:
@@ -224,7 +196,7 @@ TEST_F(ReportCommandTest, SettingsComeFromTheSettingsDirectoryByDefault) {
     const std::filesystem::path directory = scratch / "config" / "quorvel";
     std::filesystem::create_directories(directory);
     testing::CopyFixture("modemlog.txt", directory);
-    const ConfigHome home(scratch / "config");
+    const testing::ScopedEnvironmentVariable home("XDG_CONFIG_HOME", (scratch / "config").string());
 
     // Without --settings the directory's quorvel.ini is read; the log lies beside it.
     testing::CopyFixture("quorvel.ini", directory);

@@ -1,7 +1,9 @@
 #include "app/report_window.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,6 +185,86 @@ TEST_F(ReportWindowTest, PrintsWhatTheFullWindowWouldShow) {
     }
 }
 
+// The progress line is rewritten in place and taken away before a message, and before each
+// line where the lines show on the same terminal, so that nothing runs into it.
+TEST(ReportWindowProgressTest, OnATerminalOneLineShowsAndGoesBeforeOtherOutput) {
+    const std::string clear = "\r" + std::string(27, ' ') + "\r";
+    const std::string shown25 = "\rReading the modem log:  25%";
+    const std::string shown50 = "\rReading the modem log:  50%";
+    const std::string shown75 = "\rReading the modem log:  75%";
+    const std::string shown100 = "\rReading the modem log: 100%";
+    const std::pair<ReportProgress, std::string> cases[] = {
+        {ReportProgress::SharedTerminal,
+         shown25 + shown50 + clear + shown75 + clear + "Error: broken\n" + shown100 + clear},
+        {ReportProgress::OwnTerminal,
+         shown25 + shown50 + shown75 + clear + "Error: broken\n" + shown100 + clear},
+    };
+    for (const auto& [where, expected] : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+        window.ShowProgressOn(
+            where, ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+
+        window.SetHourglass(true);
+        window.ShowProgress(1, 4);
+        window.ShowProgress(2, 4);
+        window.AppendLine("first");
+        window.AppendLine("second");
+        window.ShowProgress(3, 4);
+        window.ShowError("broken");
+        window.ShowProgress(4, 4);
+        window.SetHourglass(false);
+        window.AppendLine("last");
+
+        EXPECT_EQ(out.str(), "first\nsecond\nlast\n");
+        EXPECT_EQ(err.str(), expected);
+    }
+}
+
+// A sink that writes each call out at once, as the CSV and JSON writers do.
+class WritingSink : public CallRecordSink {
+public:
+    explicit WritingSink(std::ostream& out) : out_(out) {}
+    void AddCountedLine(const CountedLine&) override { out_ << "dial\n"; }
+    void AddPricedCall(const PricedCall&) override { out_ << "call\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+TEST(ReportWindowProgressTest, TheProgressLineGoesBeforeARecordThatASinkWritesOut) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Discard);
+    WritingSink sink(out);
+    window.SetRecordSink(&sink);
+    window.ShowProgressOn(
+        ReportProgress::SharedTerminal,
+        ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    window.SetHourglass(true);
+    window.ShowProgress(1, 2);
+    window.AddPricedCall(PricedCall{});
+    window.AppendLine("not shown");
+    window.SetHourglass(false);
+    EXPECT_EQ(out.str(), "call\n");
+    EXPECT_EQ(err.str(), "\rReading the modem log:  50%\r" + std::string(27, ' ') + "\r");
+}
+
+TEST(ReportWindowProgressTest, ElsewhereNoProgressIsWritten) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+    window.ShowProgressOn(ReportProgress::Hidden, ProgressTiming{std::chrono::milliseconds(0),
+                                                                 std::chrono::milliseconds(0)});
+    window.SetHourglass(true);
+    window.ShowProgress(1, 2);
+    window.AppendLine("line");
+    window.SetHourglass(false);
+    EXPECT_EQ(out.str(), "line\n");
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {
     std::ostringstream out;
     std::ostringstream err;
@@ -198,31 +280,28 @@ TEST(ReportWindowLinesTest, KeptLinesWaitForPrintingAndAClearDropsThem) {
     EXPECT_EQ(err.str(), "");
 }
 
-// Streamed lines are held for speed, but never lost and never behind a message or a clear.
-TEST(ReportWindowLinesTest, StreamedLinesComeOutWholeAndBeforeEveryMessage) {
+// The statistics report clears the lines that a huge log's analysis writes: until then they
+// must not fill the memory.
+TEST(ReportWindowLinesTest, ManyKeptLinesWaitOutsideTheMemory) {
+    constexpr std::size_t kLines = 400000;
+    const std::string line(40, 'x');
     std::ostringstream out;
     std::ostringstream err;
-    {
-        ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
-        window.AppendLine("first");
-        window.ShowError("failed");
-        EXPECT_EQ(out.str(), "first\n");
-        EXPECT_EQ(err.str(), "Error: failed\n");
-        window.AppendLine("second");
-        window.ClearLines();
-        EXPECT_EQ(out.str(), "first\nsecond\n");
-        const std::string many(100, 'x');
-        for (int i = 0; i < 2000; ++i) {
-            window.AppendLine(many);
-        }
-        EXPECT_GT(out.str().size(), std::string("first\nsecond\n").size());
-        window.AppendLine("last");
+    ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Keep);
+    const std::size_t before = ::mallinfo2().uordblks;
+    for (std::size_t i = 0; i < kLines; ++i) {
+        window.AppendLine(line);
     }
-    std::string expected = "first\nsecond\n";
-    for (int i = 0; i < 2000; ++i) {
-        expected += std::string(100, 'x') + "\n";
-    }
-    EXPECT_EQ(out.str(), expected + "last\n");
+    const std::size_t growth = ::mallinfo2().uordblks - before;
+    EXPECT_LT(growth, kLines * line.size() / 4);
+    window.PrintKeptLines();
+    EXPECT_EQ(out.str().size(), kLines * (line.size() + 1));
+    EXPECT_EQ(out.str().substr(0, line.size() + 1), line + "\n");
+    window.AppendLine(line);
+    window.ClearLines();
+    window.PrintKeptLines();
+    EXPECT_EQ(out.str().size(), kLines * (line.size() + 1));
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -22,3 +22,19 @@ list(LENGTH reduced kept)
 if(NOT kept EQUAL 9)
     message(FATAL_ERROR "the reduced log holds ${kept} lines instead of the 9 token lines")
 endif()
+
+# The calls as CSV. execute_process hands CR LF on as a line feed; the in-process tests check the
+# CR LF.
+execute_process(
+    COMMAND ${REPORT} --settings ${FIXTURES}/quorvel.ini --log ${WORK}/modemlog.txt
+            --temp ${WORK}/tempfile.txt --keep-log --format csv
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    RESULT_VARIABLE status)
+set(expected "date,date_text,start,end,normal_minutes,cheap_minutes,free_minutes,used_173,")
+string(APPEND expected "dial_price,dial_price_value,minutes_price,minutes_price_value,price,price_value\n")
+string(APPEND expected "1998-03-05,,21:17,21:26,0,10,0,0,0.10,0.1,1.50,1.5,1.60,1.6000000000003638\n")
+string(APPEND expected "1998-03-06,,23:50,00:40,0,51,0,1,1.50,1.5,4.08,4.080000000001746,5.58,5.580000000001746\n")
+if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "csv: status ${status}\n--- stdout\n${out}--- stderr\n${err}--- expected\n${expected}")
+endif()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -73,6 +74,19 @@ struct Formatted {
     std::string pattern;
     std::string text;
 };
+
+TEST(DecodeDate, GivesBackWhatEncodeDateTook) {
+    const CivilDate dates[] = {
+        {1, 1, 1}, {1899, 12, 30}, {1998, 3, 15}, {2000, 2, 29}, {9999, 12, 31}};
+    for (const CivilDate& date : dates) {
+        const CivilDate decoded = DecodeDate(EncodeDate(date.year, date.month, date.day));
+        EXPECT_EQ((std::array{decoded.year, decoded.month, decoded.day}),
+                  (std::array{date.year, date.month, date.day}));
+    }
+    // Beyond the calendar: its first and last days.
+    EXPECT_EQ(DecodeDate(-1e9).year, 1);
+    EXPECT_EQ(DecodeDate(1e9).year, 9999);
+}
 
 TEST(FormatDateTime, ExpandsPatternLettersInTheNeutralSettings) {
     const RegionalSettings neutral = RegionalSettings::Neutral();

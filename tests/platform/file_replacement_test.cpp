@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_faults.h"
+#include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
 
 namespace quorvel {
@@ -18,20 +19,14 @@ using testing::ReadFileBytes;
 using testing::ScratchDirectory;
 using testing::WriteFileBytes;
 
-class OneFault : public FileFaults {
-public:
-    OneFault(FileOperation operation, int error) : operation_(operation), error_(error) {
-        SetFileFaults(this);
-    }
-    ~OneFault() override { SetFileFaults(nullptr); }
-    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
-        return operation == operation_ ? error_ : 0;
-    }
+using testing::PlannedFaults;
+using testing::ScopedFaults;
 
-private:
-    FileOperation operation_;
-    int error_;
-};
+PlannedFaults::Plan OneFault(FileOperation failing, int error) {
+    return [failing, error](FileOperation operation, const std::filesystem::path&) {
+        return operation == failing ? error : 0;
+    };
+}
 
 std::vector<std::string> Names(const std::filesystem::path& directory) {
     std::vector<std::string> names;
@@ -107,9 +102,10 @@ TEST(FileReplacementTest, AnyRefusedStepLeavesTheTargetWholeAndNoStrayFile) {
         SCOPED_TRACE(static_cast<int>(operation));
         ScratchDirectory scratch;
         WriteFileBytes(scratch / "target.txt", "old");
-        FileReplacement replacement(scratch / "target.txt");
+        PlannedFaults faults;
+        FileReplacement replacement(scratch / "target.txt", faults);
         replacement.WriteBytes("new");
-        const OneFault fault(operation, ENOSPC);
+        const ScopedFaults fault(faults, OneFault(operation, ENOSPC));
         try {
             replacement.Commit();
             ADD_FAILURE() << "commit succeeded";
@@ -129,9 +125,34 @@ TEST(FileReplacementTest, ReportsAFreshFileThatCannotBeCreated) {
     } catch (const InOutError& error) {
         EXPECT_STREQ(error.what(), "No such file or directory");
     }
-    const OneFault fault(FileOperation::OpenWrite, EROFS);
-    EXPECT_THROW(FileReplacement(scratch / "target.txt"), InOutError);
+    PlannedFaults faults;
+    const ScopedFaults fault(faults, OneFault(FileOperation::OpenWrite, EROFS));
+    EXPECT_THROW(FileReplacement(scratch / "target.txt", faults), InOutError);
     EXPECT_TRUE(Names(scratch.Path()).empty());
+}
+
+// What a program that ended before its commit left behind goes with the next replacement;
+// a fresh file that a running replacement holds, and files of other names, stay.
+TEST(FileReplacementTest, RemovesFreshFilesThatEndedProgramsLeftBehind) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "target.txt", "old");
+    WriteFileBytes(scratch / ".target.txt.0a1b2c3d", "left");
+    WriteFileBytes(scratch / ".target.txt.0a1b2c3", "other name");
+    WriteFileBytes(scratch / ".other.txt.0a1b2c3d", "other file's");
+    FileReplacement running(scratch / "target.txt");
+    {
+        FileReplacement replacement(scratch / "target.txt");
+        replacement.WriteBytes("new");
+        replacement.Commit();
+    }
+    running.WriteBytes("newer");
+    const std::vector<std::string> names = Names(scratch.Path());
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".target.txt.0a1b2c3d"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".target.txt.0a1b2c3"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".other.txt.0a1b2c3d"), 1);
+    running.Commit();
+    EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "newer");
 }
 
 }  // namespace

@@ -100,8 +100,7 @@ TEST(ProfileFileTest, WriteCreatesTheFileAndReadsBackWhatItWrote) {
 
 class RefuseAll : public FileFaults {
 public:
-    RefuseAll(FileOperation operation) : operation_(operation) { SetFileFaults(this); }
-    ~RefuseAll() override { SetFileFaults(nullptr); }
+    explicit RefuseAll(FileOperation operation) : operation_(operation) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
         return operation == operation_ ? EACCES : 0;
     }
@@ -120,7 +119,7 @@ TEST(ProfileFileTest, RefusedWritesGiveFalseAndLeaveTheFileAsItWas) {
           FileOperation::Write, FileOperation::Rename}) {
         SCOPED_TRACE(static_cast<int>(operation));
         const RefuseAll faults(operation);
-        EXPECT_FALSE(WriteProfileString(file, "S", "K", "new"));
+        EXPECT_FALSE(WriteProfileString(file, "S", "K", "new", faults));
         EXPECT_EQ(ReadFileBytes(file), old);
     }
     EXPECT_FALSE(WriteProfileString(file, "S", "K", "line\nbreak"));

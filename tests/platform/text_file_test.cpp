@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_faults.h"
+#include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
 
 namespace quorvel {
@@ -18,21 +19,16 @@ using testing::ReadFileBytes;
 using testing::ScratchDirectory;
 using testing::WriteFileBytes;
 
-// Makes the listed operations fail with their errno while it lives.
-class ScopedFaults : public FileFaults {
-public:
-    explicit ScopedFaults(std::map<FileOperation, int> errors) : errors_(std::move(errors)) {
-        SetFileFaults(this);
-    }
-    ~ScopedFaults() override { SetFileFaults(nullptr); }
-    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
-        const auto found = errors_.find(operation);
-        return found == errors_.end() ? 0 : found->second;
-    }
+using testing::PlannedFaults;
+using testing::ScopedFaults;
 
-private:
-    std::map<FileOperation, int> errors_;
-};
+// Makes the listed operations fail with their errno.
+PlannedFaults::Plan Failing(std::map<FileOperation, int> errors) {
+    return [errors = std::move(errors)](FileOperation operation, const std::filesystem::path&) {
+        const auto found = errors.find(operation);
+        return found == errors.end() ? 0 : found->second;
+    };
+}
 
 std::vector<std::string> ReadAllLines(const std::filesystem::path& path, std::size_t keep,
                                       std::uint64_t* position = nullptr) {
@@ -200,7 +196,8 @@ TEST(TextFileTest, EndsEveryWrittenLineWithCarriageReturnAndLineFeed) {
 TEST(TextFileTest, OpenGivesZeroOrMinusOneAndNeverRaises) {
     ScratchDirectory scratch;
     WriteFileBytes(scratch / "old.txt", "old content\r\n");
-    TextFile file;
+    PlannedFaults faults;
+    TextFile file(faults);
     EXPECT_EQ(file.Open(scratch / "missing.txt", 'r'), -1);
     EXPECT_EQ(file.Open(scratch.Path(), 'r'), -1);
     EXPECT_EQ(file.Open(scratch / "no-dir" / "x.txt", 'w'), -1);
@@ -215,14 +212,15 @@ TEST(TextFileTest, OpenGivesZeroOrMinusOneAndNeverRaises) {
     file.Close();
     EXPECT_EQ(ReadFileBytes(scratch / "old.txt"), "");
 
-    const ScopedFaults faults({{FileOperation::OpenRead, EACCES}});
+    const ScopedFaults scoped(faults, Failing({{FileOperation::OpenRead, EACCES}}));
     EXPECT_EQ(file.Open(scratch / "old.txt", 'r'), -1);
 }
 
 TEST(TextFileTest, ReportsIoErrorsWithTheSystemsText) {
     ScratchDirectory scratch;
     WriteFileBytes(scratch / "in.txt", "line\r\n");
-    TextFile file;
+    PlannedFaults faults;
+    TextFile file(faults);
 
     ASSERT_EQ(file.Open("/dev/full", 'w'), 0);
     file.WriteLine("lost");
@@ -247,7 +245,7 @@ TEST(TextFileTest, ReportsIoErrorsWithTheSystemsText) {
     EXPECT_THROW(file.WriteLine("x"), InOutError);
 
     {
-        const ScopedFaults faults({{FileOperation::Read, EIO}});
+        const ScopedFaults scoped(faults, Failing({{FileOperation::Read, EIO}}));
         ASSERT_EQ(file.Open(scratch / "in.txt", 'r'), 0);
         try {
             file.ReadLine(line);
@@ -257,7 +255,8 @@ TEST(TextFileTest, ReportsIoErrorsWithTheSystemsText) {
         }
     }
     {
-        const ScopedFaults faults({{FileOperation::Close, EIO}, {FileOperation::Sync, EROFS}});
+        const ScopedFaults scoped(
+            faults, Failing({{FileOperation::Close, EIO}, {FileOperation::Sync, EROFS}}));
         ASSERT_EQ(file.Open(scratch / "out.txt", 'w'), 0);
         EXPECT_THROW(file.Sync(), InOutError);
         EXPECT_THROW(file.Close(), InOutError);
@@ -267,6 +266,7 @@ TEST(TextFileTest, ReportsIoErrorsWithTheSystemsText) {
 
 TEST(TextFileTest, EraseFileRemovesTheFileOrReportsWhyNot) {
     ScratchDirectory scratch;
+    PlannedFaults faults;
     WriteFileBytes(scratch / "gone.txt", "x");
     EraseFile(scratch / "gone.txt");
     EXPECT_FALSE(std::filesystem::exists(scratch / "gone.txt"));
@@ -277,21 +277,9 @@ TEST(TextFileTest, EraseFileRemovesTheFileOrReportsWhyNot) {
         EXPECT_STREQ(error.what(), "No such file or directory");
     }
     WriteFileBytes(scratch / "kept.txt", "x");
-    const ScopedFaults faults({{FileOperation::Erase, EACCES}});
-    EXPECT_THROW(EraseFile(scratch / "kept.txt"), InOutError);
+    const ScopedFaults scoped(faults, Failing({{FileOperation::Erase, EACCES}}));
+    EXPECT_THROW(EraseFile(scratch / "kept.txt", faults), InOutError);
     EXPECT_TRUE(std::filesystem::exists(scratch / "kept.txt"));
-}
-
-TEST(TextFileTest, IsSameFileSeesThroughLinksAndSpellings) {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch / "a.txt", "x");
-    WriteFileBytes(scratch / "b.txt", "x");
-    std::filesystem::create_symlink(scratch / "a.txt", scratch / "link.txt");
-    EXPECT_TRUE(IsSameFile(scratch / "a.txt", scratch / "link.txt"));
-    EXPECT_TRUE(IsSameFile(scratch / "a.txt", scratch.Path() / "." / "a.txt"));
-    EXPECT_FALSE(IsSameFile(scratch / "a.txt", scratch / "b.txt"));
-    EXPECT_FALSE(IsSameFile(scratch / "a.txt", scratch / "missing.txt"));
-    EXPECT_FALSE(IsSameFile(scratch / "missing.txt", scratch / "missing.txt"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,16 @@ public:
     bool IsHourglassOn() const { return hourglass_; }
     int HourglassSwitches() const { return hourglassSwitches_; }
 
+    // One ShowProgress call: done and total bytes.
+    struct Progress {
+        std::uint64_t done = 0;
+        std::uint64_t total = 0;
+    };
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override {
+        progress_.push_back({done, total});
+    }
+    const std::vector<Progress>& ProgressShown() const { return progress_; }
+
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
     const std::vector<ShownMessage>& Messages() const { return messages_; }
@@ -87,6 +98,7 @@ private:
     std::optional<PathField> focus_;
     bool hourglass_ = false;
     int hourglassSwitches_ = 0;
+    std::vector<Progress> progress_;
     std::vector<ShownMessage> messages_;
 };
 

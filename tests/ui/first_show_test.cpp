@@ -38,12 +38,6 @@ private:
     std::filesystem::path path_;
 };
 
-class InstalledFaults {
-public:
-    explicit InstalledFaults(const FileFaults& faults) { SetFileFaults(&faults); }
-    ~InstalledFaults() { SetFileFaults(nullptr); }
-};
-
 class FirstShowTest : public ::testing::Test {
 protected:
     FirstShowTest() { testing::WriteFileBytes(logPath, kLog); }
@@ -59,7 +53,8 @@ protected:
                                     "\r\nEXPUNITPRICE=0,3\r\nUNITPRICE=0,15\r\n");
     }
 
-    FirstShowResult Run(const FirstShowRange& range = {}) {
+    FirstShowResult Run(const FirstShowRange& range = {},
+                        const FileFaults& faults = NoFileFaults()) {
         window.AppendLine("left from before");
         return RunFirstShow(
             window,
@@ -67,7 +62,7 @@ protected:
                 linesWhenLoading = window.Lines();
                 LoadSettings(window.MutableSettings(), location);
             },
-            range);
+            range, faults);
     }
 
     Lines Totals() const {
@@ -164,10 +159,7 @@ TEST_F(FirstShowTest, PeriodThatDoesNotConvertEndsAtInitWithTheAnalyser) {
 TEST_F(FirstShowTest, ReadErrorWhileFillingTheListsStopsBeforeTheAnalysis) {
     WriteSettings();
     const ReadFaults faults(logPath);
-    const FirstShowResult result = [&] {
-        const InstalledFaults installed(faults);
-        return Run();
-    }();
+    const FirstShowResult result = Run({}, faults);
 
     EXPECT_FALSE(result.completed);
     ASSERT_NE(result.readLog, nullptr);

@@ -1,6 +1,7 @@
 #include "ui/services/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "platform/profile_file.h"
 #include "platform/settings_directory.h"
 #include "tests/support/scratch_directory.h"
 
@@ -227,8 +229,7 @@ TEST(SettingsFileTest, ASaveKeepsUnknownLinesAndWritesBackWhatWasRead) {
 // Lets the first `allowed` renames of the settings file through and refuses the rest.
 class RefusedRenames : public FileFaults {
 public:
-    explicit RefusedRenames(int allowed) : allowed_(allowed) { SetFileFaults(this); }
-    ~RefusedRenames() override { SetFileFaults(nullptr); }
+    explicit RefusedRenames(int allowed) : allowed_(allowed) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
         if (operation != FileOperation::Rename || path.filename() != "quorvel.ini") {
             return 0;
@@ -243,16 +244,15 @@ private:
 
 class RefusedWrites : public FileFaults {
 public:
-    RefusedWrites() { SetFileFaults(this); }
-    ~RefusedWrites() override { SetFileFaults(nullptr); }
     int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
         return operation == FileOperation::Write ? ENOSPC : 0;
     }
 };
 
-void ExpectRefusedSave(const Settings& s, const SettingsLocation& location) {
+void ExpectRefusedSave(const Settings& s, const SettingsLocation& location,
+                       const FileFaults& faults) {
     try {
-        SaveSettings(s, location);
+        SaveSettings(s, location, faults);
         ADD_FAILURE() << "the save went through";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "Unable to write to quorvel.ini");
@@ -270,16 +270,16 @@ TEST(SettingsFileTest, ARefusedWriteStopsTheSaveAndLeavesTheFileWhole) {
     changed.DialingToken = "Wählen";
     {
         const RefusedWrites faults;
-        ExpectRefusedSave(changed, location);
+        ExpectRefusedSave(changed, location, faults);
     }
     {
         const RefusedRenames faults(0);
-        ExpectRefusedSave(changed, location);
+        ExpectRefusedSave(changed, location, faults);
     }
     EXPECT_EQ(ReadFileBytes(location.file), old);
     {
         const RefusedRenames faults(2);
-        ExpectRefusedSave(changed, location);
+        ExpectRefusedSave(changed, location, faults);
     }
     Settings s;
     LoadSettings(s, location);
@@ -291,7 +291,81 @@ TEST(SettingsFileTest, ARefusedWriteStopsTheSaveAndLeavesTheFileWhole) {
               1);
 
     WriteFileBytes(scratch / "blocker", "a file where the directory should be");
-    ExpectRefusedSave(changed, SettingsLocation::InDirectory(scratch / "blocker" / "quorvel"));
+    ExpectRefusedSave(changed, SettingsLocation::InDirectory(scratch / "blocker" / "quorvel"),
+                      NoFileFaults());
+}
+
+// Counts how often the settings file is opened for reading.
+class CountedOpens : public FileFaults {
+public:
+    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
+        if (operation == FileOperation::OpenRead && path.filename() == "quorvel.ini") {
+            ++opens_;
+        }
+        return 0;
+    }
+    int Opens() const { return opens_; }
+
+private:
+    mutable int opens_ = 0;
+};
+
+TEST(SettingsFileTest, ALoadReadsTheFileOnceAndRefusesWhatIsNoSettingsFile) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    SaveSettings(SampleSettings(), location);
+    CountedOpens opens;
+    Settings s;
+    LoadSettings(s, location, opens);
+    EXPECT_EQ(opens.Opens(), 1);
+    EXPECT_EQ(s.ModemLogPath, "/home/u/modemlog.txt");
+
+    const auto expectRefusal = [&](const std::string& message) {
+        try {
+            LoadSettings(s, location);
+            ADD_FAILURE() << "the load went through";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.what(), message);
+        }
+    };
+    std::string huge = ReadFileBytes(location.file);
+    huge.resize(kMaxProfileFileSize + 1, ' ');
+    WriteFileBytes(location.file, huge);
+    expectRefusal("The settings file quorvel.ini is larger than 1 MB and is not read");
+    std::filesystem::remove(location.file);
+    ASSERT_EQ(::mkfifo(location.file.c_str(), 0666), 0);
+    expectRefusal("The settings file quorvel.ini is a pipe or socket, not a file");
+    // Nor is the FIFO replaced by a file.
+    ExpectRefusedSave(SampleSettings(), location, NoFileFaults());
+    EXPECT_TRUE(std::filesystem::is_fifo(location.file));
+}
+
+// Whatever ends its lines, and with a byte-order mark before the first section, the file is
+// read and saved in place, not with a second section of the same name.
+TEST(SettingsFileTest, LineEndsAndAByteOrderMarkDoNotHideASection) {
+    const std::string kBom = "\xEF\xBB\xBF";
+    for (const std::string& start : {std::string(), kBom}) {
+        for (const std::string end : {"\r\n", "\n", "\r"}) {
+            SCOPED_TRACE("mark " + std::to_string(start.size()) + " line end " +
+                         std::to_string(end.size()) + std::to_string(end[0]));
+            ScratchDirectory scratch;
+            const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+            WriteFileBytes(location.file, start + "[PRICES]" + end + "DIALPRICE=2" + end +
+                                              "[FILES]" + end + "REDUCESIZE=0" + end);
+            Settings s;
+            LoadSettings(s, location);
+            EXPECT_EQ(s.DialPrice, 2.0);
+            EXPECT_FALSE(s.ReduceSize);
+            SaveSettings(s, location);
+            const std::string saved = ReadFileBytes(location.file);
+            EXPECT_EQ(saved.substr(0, start.size()), start);
+            EXPECT_EQ(saved.find("[PRICES]"), saved.rfind("[PRICES]"));
+            Settings again;
+            LoadSettings(again, location);
+            EXPECT_EQ(again.DialPrice, 2.0);
+            EXPECT_FALSE(again.ReduceSize);
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // Statistics, Font, Save, and Close.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 #include "ui/services/window_services.h"
+#include "ui/window/information_window.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(report[0], QString("Statistics - Zerrow Quorvel v2.5 - 12/20/26"));
         QCOMPARE(report[2], QString("From 03-02-1998 to 03-04-1998"));
         // The report opens at its title, not at its last line.
-        QCOMPARE(f.Find<QPlainTextEdit>("Memo")->verticalScrollBar()->value(), 0);
+        QCOMPARE(f.Find<quorvel::InformationWindow>("Memo")->verticalScrollBar()->value(), 0);
         auto* extInfo = f.Find<QCheckBox>("cbExtInfo");
         QVERIFY(!extInfo->isEnabled());
         f.Click("cbExtInfo");
@@ -181,7 +181,7 @@ private slots:
         WindowFixture f;
         f.WithLog();
         f.Show();
-        auto* memo = f.Find<QPlainTextEdit>("Memo");
+        auto* memo = f.Find<quorvel::InformationWindow>("Memo");
         const QFont before = memo->font();
         QFont chosen(QStringLiteral("DejaVu Sans Mono"));
         chosen.setPixelSize(15);
@@ -229,6 +229,30 @@ private slots:
             expected += line.toStdString() + "\r\n";
         }
         QCOMPARE(ReadFileBytes(ToPath(report)), expected);
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    void saveWritesEveryLineOfAWindowOfManyLines() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("whole-prices.ini");
+        // Each copy of the log's calls gives the same three call lines: more than a mebibyte of
+        // lines in all.
+        const std::string calls = ReadFileBytes(f.LogPath());
+        std::string log;
+        std::string expected;
+        for (int i = 0; i < 12000; ++i) {
+            log += calls;
+            expected += (kCallLines.join("\r\n") + "\r\n").toStdString();
+        }
+        WriteFileBytes(f.LogPath(), log);
+        f.Show();
+        const QString report = QString::fromStdString((f.directory.Path() / "many").string());
+
+        f.dialogs.AnswerFile(report);
+        f.Click("bitSave");
+
+        QVERIFY(ReadFileBytes(ToPath(report)) == expected);
         QVERIFY(f.dialogs.Messages().empty());
     }
 

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 #include "ui/window/font_color_dialog.h"
+#include "ui/window/information_window.h"
 
 using quorvel::testing::ScratchDirectory;
 using quorvel::testing::WindowFixture;
@@ -171,7 +171,7 @@ private slots:
         });
         f.Click("bitFont");
         QVERIFY(colourOffered);
-        const auto* memo = f.Find<QPlainTextEdit>("Memo");
+        const auto* memo = f.Find<quorvel::InformationWindow>("Memo");
         QCOMPARE(memo->palette().color(QPalette::Text), chosen);
 
         // The next time the dialog opens with the colour chosen last; Esc cancels it.

@@ -177,16 +177,20 @@ private slots:
         f.WithLog();
         f.Show();
         const FullDisk fullDisk(f.directory.Path());
+        const auto refuseWrites = [&fullDisk](quorvel::FileOperation operation,
+                                              const std::filesystem::path& path) {
+            return fullDisk.ErrorFor(operation, path);
+        };
         f.Window().ShowPage(quorvel::kLogfileSetupPage);
         f.Type("eDialing", "Dial");
         f.Window().ShowPage(quorvel::kPriceSetupPage);
         f.Type("ePricePerDial", "2");
 
-        quorvel::SetFileFaults(&fullDisk);
+        f.fileFaults.Set(refuseWrites);
         f.Click("bPriceSetupOK");
         f.Window().ShowPage(quorvel::kLogfileSetupPage);
         f.Click("bLogFileSetupOK");
-        quorvel::SetFileFaults(nullptr);
+        f.fileFaults.Clear();
 
         QCOMPARE(f.dialogs.Messages().size(), std::size_t{2});
         for (const quorvel::MessageRequest& message : f.dialogs.Messages()) {

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,7 +34,9 @@ TdlgQuorvel& WindowFixture::Show() {
     WindowOptions options;
     options.helpFile = QStringLiteral(QUORVEL_HELP_SOURCE);
     options.clock = &clock;
+    options.fileFaults = &fileFaults;
     options.dialogs = windowDialogs;
+    options.progress = progress;
     window_ = std::make_unique<TdlgQuorvel>(RegionalSettings::Neutral(), location, options);
     window_->show();
     window_->activateWindow();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/date.h"
+#include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/window/dialog_script.h"
 #include "ui/services/settings_file.h"
@@ -63,6 +64,8 @@ public:
     Dialogs* windowDialogs = &dialogs;
     // 20 December 2026, a Sunday.
     FixedClock clock{EncodeDate(2026, 12, 20)};
+    PlannedFaults fileFaults;
+    ProgressTiming progress;
 
 private:
     std::unique_ptr<TdlgQuorvel> window_;

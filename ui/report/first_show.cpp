@@ -9,12 +9,12 @@ FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>
 }
 
 FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
-                             const FirstShowRange& range) {
+                             const FirstShowRange& range, const FileFaults& faults) {
     FirstShowResult result;
     try {
         window.ClearLines();
         loadSettings();
-        result.readLog = std::make_unique<TReadLog>(window);
+        result.readLog = std::make_unique<TReadLog>(window, faults);
         result.readLog->Init();
         result.readLog->FillDateLists(window.FromList(), window.ToList());
         const std::string from = range.from.value_or(window.FromList().SelectedText());

@@ -33,7 +33,9 @@ struct FirstShowRange {
 
 FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings);
 
+// The analyser meets the file system through `faults`.
 FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
-                             const FirstShowRange& range);
+                             const FirstShowRange& range,
+                             const FileFaults& faults = NoFileFaults());
 
 }  // namespace quorvel

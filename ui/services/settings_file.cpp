@@ -92,10 +92,12 @@ SettingsLocation SettingsLocation::InDirectory(std::filesystem::path directory) 
 
 SettingsLocation SettingsLocation::Default() { return InDirectory(SettingsDirectory()); }
 
-void LoadSettings(Settings& settings, const SettingsLocation& location) {
+void LoadSettings(Settings& settings, const SettingsLocation& location, const FileFaults& faults) {
+    // The file is read once, for all keys.
+    const std::optional<std::string> content = ReadProfileFile(location.file, faults);
     AssignFields(settings, location.directory,
                  [&](const SettingField& field, std::string_view fallback) {
-                     return ReadProfileString(location.file, field.section, field.key, fallback);
+                     return ProfileValueOr(content, field.section, field.key, fallback);
                  });
 }
 
@@ -107,7 +109,8 @@ Settings DefaultSettings(const std::filesystem::path& directory) {
     return settings;
 }
 
-void SaveSettings(const Settings& settings, const SettingsLocation& location) {
+void SaveSettings(const Settings& settings, const SettingsLocation& location,
+                  const FileFaults& faults) {
     if (location.file.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(location.file.parent_path(), error);
@@ -117,7 +120,7 @@ void SaveSettings(const Settings& settings, const SettingsLocation& location) {
     }
     for (const SettingField* field : kSavingOrder) {
         if (!WriteProfileString(location.file, field->section, field->key,
-                                ValueText(settings, *field))) {
+                                ValueText(settings, *field), faults)) {
             throw RefusedWrite(location.file);
         }
     }

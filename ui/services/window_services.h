@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/regional_settings.h"
+#include "ui/services/call_records.h"
 #include "ui/services/settings.h"
 
 namespace quorvel {
@@ -62,6 +64,11 @@ public:
 
     virtual void SetTotalText(TotalField field, std::string_view text) = 0;
 
+    // The records of every line the totals count and of every priced call, each handed out
+    // beside its line. Nothing is shown of them unless a window chooses to take them.
+    virtual void AddCountedLine(const CountedLine&) {}
+    virtual void AddPricedCall(const PricedCall&) {}
+
     virtual DateList& FromList() = 0;
     virtual DateList& ToList() = 0;
 
@@ -70,6 +77,11 @@ public:
 
     // The hourglass over the whole application until it is switched off.
     virtual void SetHourglass(bool on) = 0;
+
+    // How far a read of the modem log has come: `done` of `total` bytes, where `total` is the
+    // log's size when the read began (a log that grows meanwhile can pass it, and 0 means
+    // unknown). Called now and then while the log is read; a window may show it or not.
+    virtual void ShowProgress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
 
     // A modal message box titled "Error" with the error icon and OK, or OK and "&Help" when a
     // help context is given (the Help button opens help and leaves the box open).

@@ -26,6 +26,7 @@
 #include "ui/window/logfile_setup_page.h"
 #include "ui/window/output_page.h"
 #include "ui/window/price_setup_page.h"
+#include "ui/window/progress_window.h"
 #include "ui/window/text_conversion.h"
 #include "ui/window/time_edit.h"
 #include "ui/window/window_font.h"
@@ -69,7 +70,8 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     : QWidget(nullptr),
       regional_(std::move(regional)),
       location_(std::move(location)),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      progressPace_(options_.progress) {
     RegisterImages();
     setObjectName(QStringLiteral("dlgQuorvel"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -94,7 +96,11 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     }
 }
 
-TdlgQuorvel::~TdlgQuorvel() { SetHourglass(false); }
+TdlgQuorvel::~TdlgQuorvel() {
+    if (hourglass_) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
 
 void TdlgQuorvel::BuildControls() {
     TabbedNotebook = new QTabWidget(this);
@@ -189,7 +195,13 @@ void TdlgQuorvel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        // The window appears once the first show has ended; until then a long one shows its
+        // progress in a window of its own.
+        inFirstShow_ = true;
+        progressPace_.Start();
         Handle([this] { FormShow(); });
+        inFirstShow_ = false;
+        progressWindow_.reset();
     }
 }
 
@@ -253,9 +265,43 @@ void TdlgQuorvel::SetHourglass(bool on) {
     hourglass_ = on;
     if (on) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::restoreOverrideCursor();
+        if (!inFirstShow_) {
+            progressPace_.Start();
+        }
+        return;
     }
+    // The hourglass stays until the run's lines are on screen.
+    output_->Memo->Flush();
+    output_->Memo->HideProgress();
+    if (!inFirstShow_) {
+        repaint();
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TdlgQuorvel::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (!hourglass_ && !inFirstShow_) {
+        return;
+    }
+    if (!progressPace_.Due()) {
+        return;
+    }
+    const int percent = PercentDone(done, total);
+    if (inFirstShow_) {
+        if (!progressWindow_) {
+            progressWindow_ = std::make_unique<ProgressWindow>(*this);
+            progressWindow_->show();
+        }
+        // Before the analysis, which shows the hourglass, the first show lists the log's dates.
+        progressWindow_->SetProgress(hourglass_ ? tr("Analysing the modem log...")
+                                                : tr("Listing the dates of the modem log..."),
+                                     percent);
+    } else {
+        output_->Memo->ShowProgress(percent);
+        output_->Memo->Flush();
+    }
+    // Paints what changed; the user's input waits until the run has ended, as it always does.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int helpContext) {

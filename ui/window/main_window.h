@@ -8,6 +8,7 @@
 
 #include "platform/date.h"
 #include "platform/regional_settings.h"
+#include "ui/services/progress_pace.h"
 #include "ui/services/settings.h"
 #include "ui/services/settings_file.h"
 #include "ui/services/window_services.h"
@@ -27,6 +28,7 @@ class InfoPage;
 class LogfileSetupPage;
 class OutputPage;
 class PriceSetupPage;
+class ProgressWindow;
 class TReadLog;
 
 struct WindowOptions {
@@ -34,8 +36,12 @@ struct WindowOptions {
     QString helpFile;
     // Today's date for the statistics report.
     const Clock* clock = &SystemClock();
+    // The file system's faults, which tests plan; the real one has none.
+    const FileFaults* fileFaults = &NoFileFaults();
     // Every modal dialog and message box of the window.
     Dialogs* dialogs = &SystemDialogs();
+    // When a long analysis shows how far it has come.
+    ProgressTiming progress;
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
@@ -60,6 +66,7 @@ public:
     void ShowPage(int page) override;
     void FocusPathField(PathField field) override;
     void SetHourglass(bool on) override;
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
     void ShowError(std::string_view text, int helpContext = kNoHelp) override;
     void ReportFailure(std::string_view message) override;
 
@@ -129,7 +136,11 @@ private:
     std::unique_ptr<ComboDateList> toList_;
     std::unique_ptr<HelpViewer> help_;
     bool shown_ = false;
+    bool inFirstShow_ = false;
     bool hourglass_ = false;
+    ProgressPace progressPace_;
+    // Only while a long first show runs.
+    std::unique_ptr<ProgressWindow> progressWindow_;
     FontChoice font_;
     QString saveFile_;
 };

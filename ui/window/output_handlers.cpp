@@ -16,7 +16,8 @@ namespace quorvel {
 
 void TdlgQuorvel::FormShow() {
     // The decimal comma needs no setting: the program's conversions always use it.
-    FirstShowResult firstShow = RunFirstShow(*this, [this] { LoadSettings(); });
+    FirstShowResult firstShow = RunFirstShow(
+        *this, [this] { LoadSettings(); }, FirstShowRange{}, *options_.fileFaults);
     ReadLog = std::move(firstShow.readLog);
     if (firstShow.completed) {
         price_->SetButtonsEnabled(false);
@@ -120,9 +121,9 @@ void TdlgQuorvel::bitSaveClick() {
 void TdlgQuorvel::WriteLines(const QString& path) {
     // Written beside the target and renamed over it: a failed write leaves the old file whole.
     FileReplacement replacement{std::filesystem::path(ToBytes(path))};
-    const QStringList lines = output_->Memo->Lines();
-    for (const QString& line : lines) {
-        replacement.File().WriteLine(ToBytes(line));
+    const InformationWindow& memo = *output_->Memo;
+    for (std::size_t i = 0; i < memo.LineCount(); ++i) {
+        replacement.File().WriteLine(ToBytes(memo.LineText(i)));
     }
     replacement.Commit();
 }

@@ -48,11 +48,13 @@ const QStringList& BrowseFilters() {
 }  // namespace
 
 void TdlgQuorvel::LoadSettings() {
-    quorvel::LoadSettings(settings_, location_);
+    quorvel::LoadSettings(settings_, location_, *options_.fileFaults);
     ShowSettings();
 }
 
-void TdlgQuorvel::SaveSettings() { quorvel::SaveSettings(settings_, location_); }
+void TdlgQuorvel::SaveSettings() {
+    quorvel::SaveSettings(settings_, location_, *options_.fileFaults);
+}
 
 void TdlgQuorvel::ShowSettings() {
     const Settings& s = settings_;

@@ -1,0 +1,36 @@
+#include "analysis/read_log.h"
+
+namespace quorvel {
+
+RecordDate TReadLog::RecordDateOf(const DateField& date) const {
+    // The parse just converted the line's date text when it was valid, so a valid text is the
+    // one it converted last.
+    const bool valid = hasConvertedDate_ && date == convertedDateText_;
+    return {View(date), valid ? std::optional<DateValue>(LogDate) : std::nullopt, LogDate};
+}
+
+void TReadLog::HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when, std::int32_t hour,
+                                  std::int32_t minute, double dialPrice) {
+    dlgQuorvel_.AddCountedLine({kind, when, hour, minute, dialPrice});
+}
+
+void TReadLog::HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price,
+                                 bool Is173) {
+    PricedCall call;
+    call.When = when;
+    call.StartHour = CallTimes.StartHour;
+    call.StartMinute = CallTimes.StartMinute;
+    call.EndHour = CallTimes.EndHour;
+    call.EndMinute = CallTimes.EndMinute;
+    call.NormalMinutes = std::int64_t{ExpMinutes} - before.normal;
+    call.CheapMinutes = std::int64_t{CheapMinutes} - before.cheap;
+    call.FreeMinutes = std::int64_t{FreeMinutes} - before.free;
+    call.Used173 = Is173;
+    call.DialPrice = DialPriceOf(CallTimes, Is173);
+    call.MinutesPrice = price;
+    call.LinePrice = LinePriceOf(CallTimes, price, Is173);
+    call.DialTotalAddend = Is173 ? call.DialPrice : 0.0;
+    dlgQuorvel_.AddPricedCall(call);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "platform/file_faults.h"
+
+namespace quorvel {
+
+// Which file a descriptor or a path names.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileStatus {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    unsigned mode = 0;  // permission bits with set-id and sticky bits
+    unsigned owner = 0;
+    unsigned group = 0;
+    bool regular = false;
+    bool pipeOrSocket = false;
+};
+
+// The status of the file `path` names now (links followed), or nothing.
+std::optional<FileStatus> StatusOfPath(const std::filesystem::path& path);
+// The status of an open descriptor, or nothing.
+std::optional<FileStatus> StatusOfDescriptor(int fd);
+
+// A descriptor of a file that this program guards while it works on it: an advisory lock
+// against other runs of the program, and a write lease against every other program. Opening
+// never blocks, not even on a FIFO. Closed without raising when it goes.
+class FileHandle {
+public:
+    // Read: an existing file. Create: for reading, created when missing. ReadWrite: existing.
+    enum class Access { Read, Create, ReadWrite };
+
+    FileHandle() = default;
+    FileHandle(const std::filesystem::path& path, Access access,
+               const FileFaults& faults = NoFileFaults());
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    ~FileHandle();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The errno value of a failed open.
+    int OpenError() const { return openError_; }
+    std::optional<FileStatus> Status() const { return StatusOfDescriptor(fd_); }
+
+    // An exclusive flock, without waiting; released when the handle closes.
+    bool TryLock();
+
+    // A write lease, which the system grants only while no other descriptor of the file is
+    // open, in any process, this one included. While it is held, others' opens and
+    // truncations of the file wait until ReleaseLease. Tries for up to `patience`.
+    enum class Lease { Granted, InUse, Unsupported };
+    Lease TryWriteLease(std::chrono::milliseconds patience);
+    void ReleaseLease();
+
+    // Bytes read at `offset`, 0 at the end. Throws InOutError.
+    std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
+    // Appends `bytes` at the file's end. Throws InOutError.
+    void Append(const char* bytes, std::size_t size);
+
+    void Close() noexcept;
+
+private:
+    std::filesystem::path path_;
+    const FileFaults* faults_ = &NoFileFaults();
+    int fd_ = -1;
+    int openError_ = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,432 @@
+// The modem log and the temporary file as people use them: a second run at the same time,
+// writers that append while a reduction runs, devices and FIFOs where files belong, logs of
+// other users.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "tests/analysis/reducing_bench.h"
+
+namespace quorvel::testing {
+namespace {
+
+const std::vector<std::string> kNoMessage;
+
+bool IsCharacterDevice(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+bool IsFifo(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// A run that starts while another one reduces the log, and dies while writing the temporary
+// file, must not have emptied that file under the first run.
+TEST(LogGuardTest, ASecondRunDuringAReductionLeavesTheLogAndTheTempFileAlone) {
+    ReducingBench first;
+    const std::filesystem::path temp = first.tempPath();
+    HeadlessWindow secondWindow;
+    UseDefaultSettings(secondWindow.MutableSettings(), first.directory.Path());
+    secondWindow.MutableSettings().ReduceSize = true;
+    PlannedFaults secondFaults;
+    secondFaults.Set([&temp](FileOperation operation, const std::filesystem::path& path) {
+        return operation == FileOperation::Write && path == temp ? EIO : 0;
+    });
+    TReadLog second(secondWindow, secondFaults);
+    second.Init();
+    bool secondRan = false;
+    const ScopedFaults faults(
+        first.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == temp && !secondRan) {
+                secondRan = true;
+                try {
+                    second.Analyse(kMon, kMon);
+                } catch (const InOutError&) {
+                    // the second run's own failure; the first run's result is what counts
+                }
+            }
+            return 0;
+        });
+
+    first.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(secondRan);
+    EXPECT_EQ(first.LogBytes(), TokenLines());
+    EXPECT_EQ(first.MessageTexts(), kNoMessage);
+    EXPECT_EQ(MessageTextsOf(secondWindow),
+              std::vector<std::string>{"Another analysis is reducing the modemlog. This analysis "
+                                       "does not reduce it and leaves the tempfile alone."});
+    EXPECT_EQ(secondWindow.TotalText(TotalField::DialPrice), "0,13 (1 dials)");
+}
+
+struct NodeCase {
+    const char* name;
+    bool isLog;  // otherwise the temporary file
+    bool fifo;   // otherwise a copy of /dev/null
+};
+
+void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialFileTest : public ::testing::TestWithParam<NodeCase> {};
+
+// Devices and FIFOs are read at most: never emptied, renamed over or erased, and never waited
+// for.
+TEST_P(SpecialFileTest, IsNeitherReplacedNorErasedNorWaitedFor) {
+    const NodeCase& c = GetParam();
+    ReducingBench bench;
+    const std::filesystem::path node = bench.directory / "node";
+    if (c.fifo) {
+        ASSERT_EQ(::mkfifo(node.c_str(), 0666), 0);
+    } else if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "mknod is not allowed here: " << std::strerror(errno);
+    }
+    (c.isLog ? bench.settings().ModemLogPath : bench.settings().TempFilePath) = node.string();
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(c.fifo ? IsFifo(node) : IsCharacterDevice(node));
+    std::vector<std::string> expected;
+    if (!c.isLog) {
+        expected = {"Error! Could not create tempfile " + node.string() +
+                    ". Please ensure that the path and filename is valid."};
+        EXPECT_EQ(bench.LogBytes(), FullLog());
+    } else if (c.fifo) {
+        expected = {"The modemlog " + node.string() +
+                    " is a pipe or socket, not a file. Please ensure that the path and filename "
+                    "is valid. "};
+    }
+    EXPECT_EQ(bench.MessageTexts(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, SpecialFileTest,
+    ::testing::Values(NodeCase{"TempIsDevice", false, false}, NodeCase{"TempIsFifo", false, true},
+                      NodeCase{"LogIsDevice", true, false}, NodeCase{"LogIsFifo", true, true}),
+    [](const ::testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
+
+// The file that was scanned is the one checked: a larger log put in its place meanwhile is
+// left as it is.
+TEST(LogGuardTest, ALogReplacedDuringTheScanIsLeftAsItIsNow) {
+    ReducingBench bench;
+    const std::filesystem::path log = bench.logPath();
+    const std::string newLog = FullLog() + FullLog() + LogLine(kTuesday, "08:00", kDial);
+    bool replaced = false;
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::Read && path == log && !replaced) {
+                replaced = true;
+                WriteFileBytes(log.string() + ".new", newLog);
+                std::filesystem::rename(log.string() + ".new", log);
+            }
+            return 0;
+        });
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(bench.LogBytes(), newLog);
+    EXPECT_EQ(bench.MessageTexts(),
+              std::vector<std::string>{"Tempfile error: The modem log changed during the "
+                                       "analysis"});
+}
+
+// A last line still being written when the scan ends stays one line.
+TEST(LogGuardTest, ALastLineWithoutItsLineEndIsCarriedOverWhole) {
+    ReducingBench bench;
+    const std::filesystem::path log = bench.logPath();
+    const std::string head = "03-16-1998 21:50:10.00 - Dialing";
+    bench.WriteLog(FullLog() + head);
+    bool completed = false;
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::OpenRead && path == bench.tempPath() && !completed) {
+                completed = true;
+                std::ofstream(log, std::ios::binary | std::ios::app) << " 0123456\r\n";
+            }
+            return 0;
+        });
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(bench.LogBytes(), TokenLines() + head + " 0123456\r\n");
+    EXPECT_EQ(bench.MessageTexts(), kNoMessage);
+}
+
+// A token that no scanned line can hold would make the reduction drop every line of its kind.
+TEST(LogGuardTest, ATokenThatCanNeverMatchTurnsTheReductionOff) {
+    const std::string tooLong(kScanLineLength + 1, 'x');
+    for (const std::string& token : {std::string(), tooLong}) {
+        SCOPED_TRACE(token.size());
+        ReducingBench bench;
+        bench.settings().HangupToken = token;
+
+        bench.readLog.Analyse(kMon, kMon);
+
+        EXPECT_EQ(bench.LogBytes(), FullLog());
+        EXPECT_EQ(bench.MessageTexts(),
+                  std::vector<std::string>{"The log token \"" + token +
+                                           "\" can never be found in a line of the modemlog, so "
+                                           "the modemlog is not reduced."});
+        EXPECT_EQ(ReadFileBytes(bench.tempPath()),
+                  LogLine(kMon, "21:00", kDial) + LogLine(kMon, "21:05", kConnect));
+    }
+}
+
+// Runs `body` in a child process as another user and gives what it returns.
+std::string RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                      const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string result = "could not become the user";
+        if (::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0 &&
+            ::setresuid(uid, uid, uid) == 0) {
+            result = body();
+        }
+        const ssize_t written = ::write(channel[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+        result.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+struct OwnerCase {
+    const char* name;
+    uid_t runAs;                // 0: root
+    std::vector<gid_t> groups;  // of the user who runs
+    unsigned directoryMode;     // the log's folder, owned by 1000:1000
+    unsigned logMode;           // the log, owned by 1000:1000
+    bool reduced;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class LogOwnerTest : public ::testing::TestWithParam<OwnerCase> {};
+
+// A reduction keeps the log's owner, group and permissions, and a log that its user may not
+// write, or whose owner and group cannot be kept, is not reduced and no error is shown.
+TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
+    const OwnerCase& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    constexpr uid_t kLogOwner = 1000;
+    constexpr gid_t kLogGroup = 1000;
+    ScratchDirectory scratch;
+    std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
+    const std::filesystem::path folder = scratch / "logs";
+    const std::filesystem::path temps = scratch / "temps";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(temps);
+    const std::filesystem::path log = folder / "modemlog.txt";
+    WriteFileBytes(log, FullLog());
+    ASSERT_EQ(::chown(log.c_str(), kLogOwner, kLogGroup), 0);
+    ASSERT_EQ(::chmod(log.c_str(), c.logMode), 0);
+    ASSERT_EQ(::chown(folder.c_str(), kLogOwner, kLogGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.directoryMode), 0);
+    ASSERT_EQ(::chmod(temps.c_str(), 01777), 0);
+
+    const auto analyse = [&]() {
+        HeadlessWindow window;
+        UseDefaultSettings(window.MutableSettings(), temps);
+        window.MutableSettings().ModemLogPath = log.string();
+        window.MutableSettings().ReduceSize = true;
+        TReadLog readLog(window);
+        readLog.Init();
+        readLog.Analyse(kMon, kMon);
+        std::string texts;
+        for (const ShownMessage& message : window.Messages()) {
+            texts += message.text + "\n";
+        }
+        return texts;
+    };
+    const std::string messages =
+        c.runAs == 0 ? analyse() : RunAsUser(c.runAs, c.runAs, c.groups, analyse);
+
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(ReadFileBytes(log), c.reduced ? TokenLines() : FullLog());
+    struct stat status {};
+    ASSERT_EQ(::stat(log.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kLogOwner);
+    EXPECT_EQ(status.st_gid, kLogGroup);
+    EXPECT_EQ(status.st_mode & 07777, c.logMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, LogOwnerTest,
+    ::testing::Values(OwnerCase{"RootReducesAnotherUsersLog", 0, {}, 0755, 0664, true},
+                      OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 0775, 0664, false},
+                      OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 0755, 0444, false},
+                      OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 0777, 0644, false},
+                      OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 0755, 0644, false},
+                      OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 0555, 0644, false}),
+    [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
+
+// A process that appends numbered token lines to the log until it is stopped.
+class LogWriter {
+public:
+    enum class Kind { KeepsTheLogOpen, OpensTheLogForEachLine };
+
+    LogWriter(const std::filesystem::path& log, Kind kind) {
+        void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        shared_ = new (shared) Shared{};
+        child_ = ::fork();
+        if (child_ == 0) {
+            Write(log, kind);
+        }
+    }
+    LogWriter(const LogWriter&) = delete;
+    LogWriter& operator=(const LogWriter&) = delete;
+    ~LogWriter() {
+        Stop();
+        ::munmap(shared_, sizeof(Shared));
+    }
+
+    static std::string Line(std::uint64_t number) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Dialing #%08llu",
+                      static_cast<unsigned long long>(number));
+        return LogLine(kTuesday, "08:00", text);
+    }
+
+    // False when the writer did not get that far within a few seconds.
+    bool WaitForLines(std::uint64_t count) const {
+        for (int wait = 0; wait < 50000 && child_ > 0; ++wait) {
+            if (shared_->written.load() >= count) {
+                return true;
+            }
+            ::usleep(100);
+        }
+        return false;
+    }
+
+    // Gives the number of lines written.
+    std::uint64_t Stop() {
+        if (child_ > 0) {
+            shared_->stop.store(true);
+            int status = 0;
+            ::waitpid(child_, &status, 0);
+            child_ = -1;
+        }
+        return shared_->written.load();
+    }
+
+private:
+    struct Shared {
+        std::atomic<bool> stop{false};
+        std::atomic<std::uint64_t> written{0};
+    };
+
+    [[noreturn]] void Write(const std::filesystem::path& log, Kind kind) {
+        int fd = kind == Kind::KeepsTheLogOpen ? ::open(log.c_str(), O_WRONLY | O_APPEND) : -1;
+        for (std::uint64_t number = 0; !shared_->stop.load(); ++number) {
+            if (kind == Kind::OpensTheLogForEachLine) {
+                fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+            }
+            const std::string line = Line(number);
+            if (fd < 0 ||
+                ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+                ::_exit(1);
+            }
+            if (kind == Kind::OpensTheLogForEachLine) {
+                ::close(fd);
+            }
+            shared_->written.store(number + 1);
+        }
+        ::_exit(0);
+    }
+
+    Shared* shared_ = nullptr;
+    pid_t child_ = -1;
+};
+
+// The numbers of the writer's lines, in the order in which the log holds them.
+std::vector<std::uint64_t> WriterNumbers(const std::string& log) {
+    std::vector<std::uint64_t> numbers;
+    for (std::size_t at = log.find('#'); at != std::string::npos; at = log.find('#', at + 1)) {
+        numbers.push_back(std::stoull(log.substr(at + 1, 8)));
+    }
+    return numbers;
+}
+
+struct WriterCase {
+    const char* name;
+    LogWriter::Kind kind;
+    bool reduced;
+    std::vector<std::string> messages;
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
+class AppendingWriterTest : public ::testing::TestWithParam<WriterCase> {};
+
+// Whatever a writer appends while a large log is reduced ends up in the log, once and in order.
+TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
+    const WriterCase& c = GetParam();
+    ReducingBench bench;
+    std::string large;
+    for (int block = 0; block < 60000; ++block) {
+        large += FullLog();
+    }
+    bench.WriteLog(large);
+    LogWriter writer(bench.logPath(), c.kind);
+    ASSERT_TRUE(writer.WaitForLines(100));
+
+    bench.readLog.Analyse(kMon, kMon);
+    const std::uint64_t written = writer.Stop();
+
+    const std::string log = bench.LogBytes();
+    std::vector<std::uint64_t> expected(written);
+    for (std::uint64_t i = 0; i < written; ++i) {
+        expected[i] = i;
+    }
+    EXPECT_EQ(WriterNumbers(log), expected);
+    EXPECT_EQ(log.find(kOther) == std::string::npos, c.reduced);
+    EXPECT_EQ(bench.MessageTexts(), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, AppendingWriterTest,
+    ::testing::Values(
+        WriterCase{"KeepsTheLogOpen",
+                   LogWriter::Kind::KeepsTheLogOpen,
+                   false,
+                   {"The modemlog is open in another program, so it is not reduced this time."}},
+        WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorvel::testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "analysis/call_summary.h"
+#include "platform/regional_settings.h"
+
+namespace quorvel {
+
+// "month", "weekday", "hour" or "day", as the command line names the groupings.
+std::string_view SummaryGroupingName(SummaryGrouping grouping);
+
+// The group a row stands for: "1998-03" (or "1998-03-15 to 1998-04-14" for months that do not
+// start on the 1st), "Sunday", "07", "1998-03-15".
+std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row);
+
+// The rows and then a "Total" row as aligned columns, with the window's money and the
+// statistics' hours'minutes.
+void WriteSummaryText(std::ostream& out, const CallSummary& summary,
+                      const RegionalSettings& regional);
+
+// The rows and a "total" row as CSV (CsvWriter), money as cents and stored values; month rows
+// also give the first and last day of the month.
+void WriteSummaryCsv(std::ostream& out, const CallSummary& summary);
+
+}  // namespace quorvel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// The information window's lines as their bytes: the text in large blocks and, beside it,
+// where each line ends, so that millions of lines cost their bytes, 4 more a line and at most
+// one block in reserve. Lines are only appended, or all dropped at once.
+class LineStore {
+public:
+    void Append(std::string_view line);
+    // Drops every line and gives their memory back.
+    void Clear();
+
+    std::size_t Count() const { return count_; }
+    // The bytes of a line; valid until the next Clear.
+    std::string_view Line(std::size_t index) const;
+    // The line with the most bytes; 0 when there is none.
+    std::size_t LongestLine() const { return longest_; }
+
+    // Every byte the store has taken from the heap for its lines.
+    std::size_t AllocatedBytes() const;
+
+private:
+    // Positions inside a block fit in 32 bits; a longer line keeps its first 4 GiB - 1 bytes.
+    static constexpr std::size_t kLongestLine = UINT32_MAX;
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kEndsPerChunk = std::size_t{1} << 14;
+
+    struct Block {
+        std::unique_ptr<char[]> text;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+        std::size_t firstLine = 0;
+    };
+
+    // Where line `index` ends in its block.
+    std::uint32_t EndOf(std::size_t index) const {
+        return ends_[index / kEndsPerChunk][index % kEndsPerChunk];
+    }
+    const Block& BlockOf(std::size_t index) const;
+
+    std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<std::uint32_t[]>> ends_;
+    std::size_t count_ = 0;
+    std::size_t longest_ = 0;
+    std::size_t longestSize_ = 0;
+};
+
+}  // namespace quorvel
