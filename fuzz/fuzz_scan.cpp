@@ -64,8 +64,10 @@ std::string ReducedLog(const std::string& log, std::string temp) {
         rest = lineEnd == std::string::npos ? 0 : lineEnd + 1;
         const std::string kept =
             log.substr(rest, std::min(stop - rest, quorvel::kScanLineLength)) + "\r\n";
+        // Only a whole last line of the temporary file: a cut long line may end alike.
         if (temp.size() >= kept.size() &&
-            temp.compare(temp.size() - kept.size(), kept.size(), kept) == 0) {
+            temp.compare(temp.size() - kept.size(), kept.size(), kept) == 0 &&
+            (temp.size() == kept.size() || temp[temp.size() - kept.size() - 1] == '\n')) {
             temp.resize(temp.size() - kept.size());
         }
     }
