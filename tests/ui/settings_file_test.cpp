@@ -12,6 +12,7 @@
 #include "platform/file_faults.h"
 #include "platform/profile_file.h"
 #include "platform/settings_directory.h"
+#include "tests/support/refused_writes.h"
 #include "tests/support/scratch_directory.h"
 
 namespace quorvel {
@@ -19,6 +20,7 @@ namespace {
 
 using testing::CopyFixture;
 using testing::ReadFileBytes;
+using testing::RefusedWrites;
 using testing::ScratchDirectory;
 using testing::WriteFileBytes;
 
@@ -240,13 +242,6 @@ public:
 private:
     int allowed_;
     mutable int renames_ = 0;
-};
-
-class RefusedWrites : public FileFaults {
-public:
-    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
-        return operation == FileOperation::Write ? ENOSPC : 0;
-    }
 };
 
 void ExpectRefusedSave(const Settings& s, const SettingsLocation& location,

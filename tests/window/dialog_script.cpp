@@ -8,7 +8,15 @@ void DialogScript::AnswerMessage(std::vector<QMessageBox::StandardButton> presse
 }
 
 void DialogScript::AnswerFile(std::optional<QString> path) {
-    fileAnswers_.push_back(std::move(path));
+    if (path) {
+        fileAnswers_.push_back(FileChoice{{*path}, {}});
+    } else {
+        fileAnswers_.push_back(std::nullopt);
+    }
+}
+
+void DialogScript::AnswerFiles(std::optional<FileChoice> choice) {
+    fileAnswers_.push_back(std::move(choice));
 }
 
 void DialogScript::AnswerFont(std::optional<FontChoice> choice) {
@@ -42,7 +50,15 @@ QMessageBox::StandardButton DialogScript::ShowMessage(QWidget*, const MessageReq
     return closedWith;
 }
 
-std::optional<QString> DialogScript::AskFile(QWidget*, const FileRequest& request) {
+std::optional<QString> DialogScript::AskFile(QWidget* parent, const FileRequest& request) {
+    const std::optional<FileChoice> choice = ChooseFiles(parent, request);
+    if (!choice || choice->files.isEmpty()) {
+        return std::nullopt;
+    }
+    return choice->files.constFirst();
+}
+
+std::optional<FileChoice> DialogScript::ChooseFiles(QWidget*, const FileRequest& request) {
     files_.push_back(request);
     if (fileAnswers_.empty()) {
         ++unanswered_;
@@ -50,9 +66,15 @@ std::optional<QString> DialogScript::AskFile(QWidget*, const FileRequest& reques
     }
     // Moving the optional itself trips g++ 12's -Wmaybe-uninitialized at -O3.
     const bool confirmed = fileAnswers_.front().has_value();
-    QString file = confirmed ? std::move(*fileAnswers_.front()) : QString();
+    FileChoice choice = confirmed ? std::move(*fileAnswers_.front()) : FileChoice();
     fileAnswers_.pop_front();
-    return confirmed ? std::optional<QString>(std::move(file)) : std::nullopt;
+    if (!confirmed) {
+        return std::nullopt;
+    }
+    if (choice.filter.isEmpty()) {
+        choice.filter = request.selectedFilter;
+    }
+    return choice;
 }
 
 std::optional<FontChoice> DialogScript::AskFont(QWidget*, const FontRequest& request) {

@@ -25,6 +25,9 @@ public:
                        std::function<void()> whileShown = {});
     // A path to confirm, or nothing to cancel.
     void AnswerFile(std::optional<QString> path);
+    // Files to confirm with the filter chosen (empty: the one the request selected), or nothing
+    // to cancel. File answers of both kinds share one queue.
+    void AnswerFiles(std::optional<FileChoice> choice);
     void AnswerFont(std::optional<FontChoice> choice);
 
     const std::vector<MessageRequest>& Messages() const { return messages_; }
@@ -36,6 +39,7 @@ public:
     QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
                                             const std::function<void()>& help) override;
     std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<FileChoice> ChooseFiles(QWidget* parent, const FileRequest& request) override;
     std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) override;
 
 private:
@@ -45,7 +49,7 @@ private:
     };
 
     std::deque<MessageAnswer> messageAnswers_;
-    std::deque<std::optional<QString>> fileAnswers_;
+    std::deque<std::optional<FileChoice>> fileAnswers_;
     std::deque<std::optional<FontChoice>> fontAnswers_;
     std::vector<MessageRequest> messages_;
     std::vector<FileRequest> files_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -68,6 +69,19 @@ private slots:
         }
     }
 
+    void theSummaryTabFitsInTheTabRow() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        const QTabBar* tabs = f.Find<QTabWidget>("TabbedNotebook")->tabBar();
+        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->tabText(4), QString("Summary"));
+        QVERIFY2(tabs->tabRect(4).right() < tabs->width(),
+                 qPrintable(QString("the tabs end at %1 of %2")
+                                .arg(tabs->tabRect(4).right())
+                                .arg(tabs->width())));
+    }
+
     void everyPictureIsLoaded() {
         WindowFixture f;
         f.WithLog();
@@ -105,9 +119,10 @@ private slots:
             }
         }
         // Each kind of control, on every page and on the window itself.
-        for (const char* name : {"Label24", "cbExtInfo", "bitRecalc", "GroupBox1", "Label6",
-                                 "cbSaturdays", "bPriceSetupCancel", "GroupBox4", "Label16",
-                                 "cbReduceSize", "Label19", "Label21", "bitClose"}) {
+        for (const char* name :
+             {"Label24", "cbExtInfo", "bitRecalc", "GroupBox1", "Label6", "cbSaturdays",
+              "bPriceSetupCancel", "GroupBox4", "Label16", "cbReduceSize", "Label19", "Label21",
+              "bitClose", "Label29", "Label30", "bCompare"}) {
             QVERIFY2(checked.contains(name), name);
         }
     }

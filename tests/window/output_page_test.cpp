@@ -221,7 +221,8 @@ private slots:
         QCOMPARE(f.dialogs.Files().size(), std::size_t{1});
         const quorvel::FileRequest& asked = f.dialogs.Files()[0];
         QCOMPARE(asked.mode, quorvel::FileRequest::Mode::Save);
-        QCOMPARE(asked.nameFilters, QStringList{"Text file (*.TXT)"});
+        QCOMPARE(asked.nameFilters, (QStringList{"Text file (*.TXT)", "Calls as CSV (*.csv)"}));
+        QCOMPARE(asked.selectedFilter, QString("Text file (*.TXT)"));
         QCOMPARE(asked.defaultSuffix, QString("TXT"));
         QCOMPARE(asked.initialFile, QString());
         std::string expected;

@@ -35,6 +35,31 @@ GroupingNames NamesOf(SummaryGrouping grouping) {
     return {};
 }
 
+std::vector<std::string> SummaryHeading(const CallSummary& summary) {
+    return {std::string(NamesOf(summary.Grouping()).heading),
+            "Dials",
+            "Connects",
+            "Normal",
+            "Cheap",
+            "Free",
+            "Dial price",
+            "Minutes price",
+            "Total"};
+}
+
+std::vector<std::string> SummaryCells(std::string label, const SummaryRow& row,
+                                      const RegionalSettings& regional) {
+    return {std::move(label),
+            std::to_string(row.Dials),
+            std::to_string(row.Connects),
+            HoursMinutesText(row.NormalMinutes),
+            HoursMinutesText(row.CheapMinutes),
+            HoursMinutesText(row.FreeMinutes),
+            FormatCurrency(row.DialPrice.Value(), regional),
+            FormatCurrency(row.MinutesPrice.Value(), regional),
+            FormatCurrency(row.Total(), regional)};
+}
+
 }  // namespace
 
 std::string_view SummaryGroupingName(SummaryGrouping grouping) { return NamesOf(grouping).option; }
@@ -61,27 +86,21 @@ std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
     return "";
 }
 
+std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
+                                                       const RegionalSettings& regional) {
+    std::vector<std::vector<std::string>> table = {SummaryHeading(summary)};
+    summary.ForEachRow([&](const SummaryRow& row) {
+        table.push_back(SummaryCells(SummaryRowLabel(summary, row), row, regional));
+    });
+    table.push_back(SummaryCells("Total", summary.TotalsRow(), regional));
+    return table;
+}
+
 void WriteSummaryText(std::ostream& out, const CallSummary& summary,
                       const RegionalSettings& regional) {
-    const std::vector<std::string> heading = {std::string(NamesOf(summary.Grouping()).heading),
-                                              "Dials",
-                                              "Connects",
-                                              "Normal",
-                                              "Cheap",
-                                              "Free",
-                                              "Dial price",
-                                              "Minutes price",
-                                              "Total"};
+    const std::vector<std::string> heading = SummaryHeading(summary);
     const auto cells = [&](std::string label, const SummaryRow& row) {
-        return std::vector<std::string>{std::move(label),
-                                        std::to_string(row.Dials),
-                                        std::to_string(row.Connects),
-                                        HoursMinutesText(row.NormalMinutes),
-                                        HoursMinutesText(row.CheapMinutes),
-                                        HoursMinutesText(row.FreeMinutes),
-                                        FormatCurrency(row.DialPrice.Value(), regional),
-                                        FormatCurrency(row.MinutesPrice.Value(), regional),
-                                        FormatCurrency(row.Total(), regional)};
+        return SummaryCells(std::move(label), row, regional);
     };
     const std::vector<std::string> totals = cells("Total", summary.TotalsRow());
     AlignedTable table(heading.size());

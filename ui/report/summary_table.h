@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/call_summary.h"
 #include "platform/regional_settings.h"
@@ -16,8 +17,12 @@ std::string_view SummaryGroupingName(SummaryGrouping grouping);
 // start on the 1st), "Sunday", "07", "1998-03-15".
 std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row);
 
-// The rows and then a "Total" row as aligned columns, with the window's money and the
-// statistics' hours'minutes.
+// The cells of the text table: a heading row, the rows, and a "Total" row, with the window's
+// money and the statistics' hours'minutes.
+std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
+                                                       const RegionalSettings& regional);
+
+// SummaryTableRows as aligned columns.
 void WriteSummaryText(std::ostream& out, const CallSummary& summary,
                       const RegionalSettings& regional);
 

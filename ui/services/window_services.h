@@ -15,6 +15,7 @@ inline constexpr int kOutputPage = 0;
 inline constexpr int kPriceSetupPage = 1;
 inline constexpr int kLogfileSetupPage = 2;
 inline constexpr int kInfoPage = 3;
+inline constexpr int kSummaryPage = 4;
 
 // Help contexts of the help document.
 inline constexpr int kNoHelp = 0;
@@ -23,6 +24,7 @@ inline constexpr int kHelpMissingLog = 20;
 inline constexpr int kHelpPriceSetup = 30;
 inline constexpr int kHelpLogfileSetup = 40;
 inline constexpr int kHelpInfo = 50;
+inline constexpr int kHelpSummary = 60;
 inline constexpr int kHelpOutput = 80;
 
 enum class TotalField { DialPrice, MinutesPrice, Total };

@@ -60,6 +60,14 @@ QMessageBox::StandardButton QtDialogs::ShowMessage(QWidget* parent, const Messag
 }
 
 std::optional<QString> QtDialogs::AskFile(QWidget* parent, const FileRequest& request) {
+    const std::optional<FileChoice> choice = ChooseFiles(parent, request);
+    if (!choice) {
+        return std::nullopt;
+    }
+    return choice->files.constFirst();
+}
+
+std::optional<FileChoice> QtDialogs::ChooseFiles(QWidget* parent, const FileRequest& request) {
     NameOnlyIconProvider icons;
     QFileDialog dialog(parent, request.title);
     // Qt's own dialog, so that the icon provider decides what is read: a platform dialog may
@@ -69,12 +77,21 @@ std::optional<QString> QtDialogs::AskFile(QWidget* parent, const FileRequest& re
     dialog.setIconProvider(&icons);
     const bool save = request.mode == FileRequest::Mode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(request.mode == FileRequest::Mode::OpenSeveral ? QFileDialog::ExistingFiles
+                                                                      : QFileDialog::AnyFile);
     // The program asks itself before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.nameFilters);
     dialog.selectNameFilter(request.selectedFilter);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // A name typed without an extension takes the one of the filter in use.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+                         if (dot >= 0) {
+                             dialog.setDefaultSuffix(filter.mid(dot + 2).chopped(1));
+                         }
+                     });
     if (!request.initialFile.isEmpty()) {
         dialog.selectFile(request.initialFile);
     }
@@ -85,7 +102,7 @@ std::optional<QString> QtDialogs::AskFile(QWidget* parent, const FileRequest& re
     if (!accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return FileChoice{dialog.selectedFiles(), dialog.selectedNameFilter()};
 }
 
 std::optional<FontChoice> QtDialogs::AskFont(QWidget* parent, const FontRequest& request) {

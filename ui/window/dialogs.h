@@ -25,13 +25,20 @@ struct MessageRequest {
 };
 
 struct FileRequest {
-    enum class Mode { Open, Save };
+    enum class Mode { Open, OpenSeveral, Save };
     Mode mode = Mode::Open;
     QString title;  // empty: the platform's own
     QStringList nameFilters;
     QString selectedFilter;
     QString initialFile;
     QString defaultSuffix;
+};
+
+// What a file dialog closed with: the chosen files with their full paths (one, unless the
+// request was for several) and the name filter that was selected.
+struct FileChoice {
+    QStringList files;
+    QString filter;
 };
 
 struct FontChoice {
@@ -53,6 +60,8 @@ public:
                                                     const std::function<void()>& help) = 0;
     // The chosen file with its full path, or nothing when the user cancels.
     virtual std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) = 0;
+    // The same dialog, giving the whole choice: every file chosen and the filter in use.
+    virtual std::optional<FileChoice> ChooseFiles(QWidget* parent, const FileRequest& request) = 0;
     virtual std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) = 0;
 };
 
@@ -63,6 +72,7 @@ public:
     QMessageBox::StandardButton ShowMessage(QWidget* parent, const MessageRequest& request,
                                             const std::function<void()>& help) override;
     std::optional<QString> AskFile(QWidget* parent, const FileRequest& request) override;
+    std::optional<FileChoice> ChooseFiles(QWidget* parent, const FileRequest& request) override;
     std::optional<FontChoice> AskFont(QWidget* parent, const FontRequest& request) override;
 
 private:

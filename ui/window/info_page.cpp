@@ -35,7 +35,8 @@ InfoPage::InfoPage(QWidget* parent) : QWidget(parent) {
 
     Label20 = WrappedLabel(
         Panel1, "Label20", {12, 96, 257, 45},
-        tr("Quorvel is free to use, to copy and to give away, unchanged and free of charge."));
+        tr("Quorvel is free software: share and change it under the GNU GPL, version 3 or "
+           "later."));
     Label21 = WrappedLabel(
         Panel1, "Label21", {12, 144, 253, 73},
         tr("Quorvel comes as it is, without any warranty. You use it at your own risk; its "

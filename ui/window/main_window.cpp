@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <exception>
 
 #include "analysis/read_log.h"
 #include "ui/window/combo_date_list.h"
+#include "ui/window/comparison_window.h"
 #include "ui/window/controls.h"
 #include "ui/window/glyph.h"
 #include "ui/window/help_viewer.h"
@@ -27,6 +29,7 @@
 #include "ui/window/output_page.h"
 #include "ui/window/price_setup_page.h"
 #include "ui/window/progress_window.h"
+#include "ui/window/summary_page.h"
 #include "ui/window/text_conversion.h"
 #include "ui/window/time_edit.h"
 #include "ui/window/window_font.h"
@@ -84,7 +87,12 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     BuildControls();
     BindEvents();
     SetTabOrder();
-    ChooseWindowFont(*this, {info_->Label19});
+    // The font is the four pages' choice; the Summary page's captions are made to fit it.
+    QList<const QWidget*> unweighed = {info_->Label19};
+    for (const QWidget* control : summary_->findChildren<QWidget*>()) {
+        unweighed.append(control);
+    }
+    ChooseWindowFont(*this, unweighed);
     info_->FitTitle();
 
     QFont preset = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -108,6 +116,7 @@ void TdlgQuorvel::BuildControls() {
     price_ = new PriceSetupPage(TabbedNotebook);
     logfile_ = new LogfileSetupPage(TabbedNotebook);
     info_ = new InfoPage(TabbedNotebook);
+    summary_ = new SummaryPage(TabbedNotebook, records_, regional_);
     fromList_ = std::make_unique<ComboDateList>(*output_->cbFrom);
     toList_ = std::make_unique<ComboDateList>(*output_->cbTo);
     TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
@@ -116,10 +125,14 @@ void TdlgQuorvel::BuildControls() {
     TabbedNotebook->addTab(price_, tr("Price Setup"));
     TabbedNotebook->addTab(logfile_, tr("Logfile Setup"));
     TabbedNotebook->addTab(info_, tr("Info"));
+    TabbedNotebook->addTab(summary_, tr("Summary"));
     TabbedNotebook->setCurrentIndex(kOutputPage);
+    // The focus comes along to the Info and Summary pages, so that F1 finds their topics.
     connect(TabbedNotebook, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == kInfoPage && !info_->isAncestorOf(QApplication::focusWidget())) {
             info_->Panel1->setFocus(Qt::OtherFocusReason);
+        } else if (page == kSummaryPage && !summary_->isAncestorOf(focusWidget())) {
+            summary_->cbGrouping->setFocus(Qt::OtherFocusReason);
         }
     });
     TabbedNotebook->setFocusPolicy(Qt::NoFocus);
@@ -151,6 +164,9 @@ void TdlgQuorvel::BindEvents() {
     connect(output_->bitSave, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bitSaveClick));
     connect(output_->bStat, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bStatClick));
     connect(bitClose, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCloseClick));
+    connect(summary_->bCompare, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCompareClick));
+    connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
+            Handler(&TdlgQuorvel::seMonthStartChange));
 
     price_->OnEdited(Handler(&TdlgQuorvel::ePriceSetupChange));
     connect(price_->bPriceSetupOK, &QPushButton::clicked, this,
@@ -176,6 +192,7 @@ void TdlgQuorvel::SetTabOrder() {
     // One chain through all pages: Tab skips the controls of the pages that are not showing.
     QWidgetList chain = output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder();
     chain.append(info_->Panel1);
+    chain += summary_->TabOrder();
     chain.append(bitClose);
     for (qsizetype i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
@@ -316,6 +333,12 @@ std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
     return options_.dialogs->AskFile(this, request);
+}
+
+std::optional<FileChoice> TdlgQuorvel::AskForFiles(const FileRequest& request) {
+    output_->Memo->Flush();
+    const ModalCursor cursor(hourglass_);
+    return options_.dialogs->ChooseFiles(this, request);
 }
 
 void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {

@@ -8,6 +8,7 @@
 
 #include "platform/date.h"
 #include "platform/regional_settings.h"
+#include "ui/report/run_records.h"
 #include "ui/services/progress_pace.h"
 #include "ui/services/settings.h"
 #include "ui/services/settings_file.h"
@@ -23,12 +24,14 @@ class QLabel;
 namespace quorvel {
 
 class ComboDateList;
+class ComparisonWindow;
 class HelpViewer;
 class InfoPage;
 class LogfileSetupPage;
 class OutputPage;
 class PriceSetupPage;
 class ProgressWindow;
+class SummaryPage;
 class TReadLog;
 
 struct WindowOptions {
@@ -61,6 +64,8 @@ public:
     bool IsExtInfoChecked() const override;
     void SetExtInfoEnabled(bool enabled) override;
     void SetTotalText(TotalField field, std::string_view text) override;
+    void AddCountedLine(const CountedLine& line) override { records_.AddCountedLine(line); }
+    void AddPricedCall(const PricedCall& call) override { records_.AddPricedCall(call); }
     DateList& FromList() override;
     DateList& ToList() override;
     void ShowPage(int page) override;
@@ -99,6 +104,8 @@ private:
     void ePriceSetupChange();
     void eLogfileSetupChange();
     void bStatClick();
+    void bCompareClick();
+    void seMonthStartChange();
 
     void BuildControls();
     void BindEvents();
@@ -109,13 +116,17 @@ private:
     std::function<void()> Handler(void (TdlgQuorvel::*handler)());
 
     void ShowSettings();
+    // Runs the analysis over the selected range, keeping its records for the Summary page.
+    void AnalyseSelectedRange();
     // Tells the user when there is no analyser to work with; true then.
     bool AnalyserMissing();
     void Browse(QLineEdit& field, const QString& filter);
     void WriteLines(const QString& path);
+    void WriteCalls(const QString& path);
     void ShowHelp(int helpContext);
     QMessageBox::StandardButton Ask(const MessageRequest& request, int helpContext = kNoHelp);
     std::optional<QString> AskForFile(const FileRequest& request);
+    std::optional<FileChoice> AskForFiles(const FileRequest& request);
 
     std::unique_ptr<TReadLog> ReadLog;
     Settings settings_;
@@ -131,6 +142,8 @@ private:
     PriceSetupPage* price_ = nullptr;
     LogfileSetupPage* logfile_ = nullptr;
     InfoPage* info_ = nullptr;
+    SummaryPage* summary_ = nullptr;
+    ComparisonWindow* comparison_ = nullptr;
 
     std::unique_ptr<ComboDateList> fromList_;
     std::unique_ptr<ComboDateList> toList_;
@@ -143,6 +156,10 @@ private:
     std::unique_ptr<ProgressWindow> progressWindow_;
     FontChoice font_;
     QString saveFile_;
+    // The records and the date range of the last analysis run.
+    RunRecords records_;
+    std::string lastFrom_;
+    std::string lastTo_;
 };
 
 }  // namespace quorvel

@@ -1,24 +1,52 @@
 // The main window's start-up and the handlers of its Output page and Close button.
 #include <QFileInfo>
+#include <sstream>
 
 #include "platform/file_replacement.h"
+#include "ui/report/call_csv.h"
 #include "ui/report/first_show.h"
 #include "ui/report/statistics_report.h"
+#include "ui/services/summary_settings.h"
 #include "ui/window/combo_date_list.h"
 #include "ui/window/information_window.h"
 #include "ui/window/logfile_setup_page.h"
 #include "ui/window/main_window.h"
 #include "ui/window/output_page.h"
 #include "ui/window/price_setup_page.h"
+#include "ui/window/summary_page.h"
 #include "ui/window/text_conversion.h"
 
 namespace quorvel {
+namespace {
+
+// Shows the run's records on the Summary page when the run ends, also when it failed.
+class SummaryRefresh {
+public:
+    explicit SummaryRefresh(SummaryPage& page) : page_(page) {}
+    ~SummaryRefresh() { page_.Refresh(); }
+    SummaryRefresh(const SummaryRefresh&) = delete;
+    SummaryRefresh& operator=(const SummaryRefresh&) = delete;
+
+private:
+    SummaryPage& page_;
+};
+
+}  // namespace
 
 void TdlgQuorvel::FormShow() {
     // The decimal comma needs no setting: the program's conversions always use it.
+    records_.Clear();
+    const SummaryRefresh refresh(*summary_);
     FirstShowResult firstShow = RunFirstShow(
-        *this, [this] { LoadSettings(); }, FirstShowRange{}, *options_.fileFaults);
+        *this,
+        [this] {
+            LoadSettings();
+            summary_->SetMonthStart(LoadMonthStart(location_, *options_.fileFaults));
+        },
+        FirstShowRange{}, *options_.fileFaults);
     ReadLog = std::move(firstShow.readLog);
+    lastFrom_ = fromList_->SelectedText();
+    lastTo_ = toList_->SelectedText();
     if (firstShow.completed) {
         price_->SetButtonsEnabled(false);
         logfile_->SetButtonsEnabled(false);
@@ -42,7 +70,15 @@ void TdlgQuorvel::bReCalcClick() {
     }
     ClearLines();
     SetExtInfoEnabled(true);
-    ReadLog->Analyse(fromList_->SelectedText(), toList_->SelectedText());
+    AnalyseSelectedRange();
+}
+
+void TdlgQuorvel::AnalyseSelectedRange() {
+    records_.Clear();
+    lastFrom_ = fromList_->SelectedText();
+    lastTo_ = toList_->SelectedText();
+    const SummaryRefresh refresh(*summary_);
+    ReadLog->Analyse(lastFrom_, lastTo_);
 }
 
 void TdlgQuorvel::cbFromChange() {
@@ -76,27 +112,32 @@ void TdlgQuorvel::bFontClick() {
 }
 
 void TdlgQuorvel::bitSaveClick() {
+    const QString callsFilter = tr("Calls as CSV (*.csv)");
     FileRequest request;
     request.mode = FileRequest::Mode::Save;
-    request.nameFilters = {tr("Text file (*.TXT)")};
+    request.nameFilters = {tr("Text file (*.TXT)"), callsFilter};
     request.selectedFilter = request.nameFilters.constFirst();
     request.initialFile = saveFile_;
     request.defaultSuffix = QStringLiteral("TXT");
     for (;;) {
-        const std::optional<QString> path = AskForFile(request);
-        if (!path) {
+        const std::optional<FileChoice> choice = AskForFiles(request);
+        if (!choice || choice->files.isEmpty()) {
             return;
         }
-        const QFileInfo chosen(*path);
+        const bool calls = choice->filter == callsFilter;
+        request.selectedFilter = choice->filter;
+        request.defaultSuffix = calls ? QStringLiteral("csv") : QStringLiteral("TXT");
+        const QString& path = choice->files.constFirst();
+        const QFileInfo chosen(path);
         if (chosen.exists() && !chosen.permission(QFileDevice::WriteOwner)) {
             MessageRequest refusal;
             refusal.title = tr("Save As");
             refusal.icon = QMessageBox::Warning;
             refusal.text = tr("%1\nThis file is set to read-only.\nTry again with a different "
                               "file name.")
-                               .arg(*path);
+                               .arg(path);
             Ask(refusal);
-            request.initialFile = *path;
+            request.initialFile = path;
             continue;
         }
         if (chosen.exists()) {
@@ -105,15 +146,19 @@ void TdlgQuorvel::bitSaveClick() {
             question.icon = QMessageBox::Warning;
             question.buttons = QMessageBox::Yes | QMessageBox::No;
             question.defaultButton = QMessageBox::No;
-            question.text = tr("%1 already exists.\nDo you want to replace it?").arg(*path);
+            question.text = tr("%1 already exists.\nDo you want to replace it?").arg(path);
             if (Ask(question) != QMessageBox::Yes) {
                 // As in the save dialog itself: back to choosing a name.
-                request.initialFile = *path;
+                request.initialFile = path;
                 continue;
             }
         }
-        saveFile_ = *path;
-        WriteLines(*path);
+        saveFile_ = path;
+        if (calls) {
+            WriteCalls(path);
+        } else {
+            WriteLines(path);
+        }
         return;
     }
 }
@@ -125,6 +170,15 @@ void TdlgQuorvel::WriteLines(const QString& path) {
     for (std::size_t i = 0; i < memo.LineCount(); ++i) {
         replacement.File().WriteLine(ToBytes(memo.LineText(i)));
     }
+    replacement.Commit();
+}
+
+void TdlgQuorvel::WriteCalls(const QString& path) {
+    std::ostringstream csv;
+    CallCsvWriter writer(csv);
+    records_.Replay(writer);
+    FileReplacement replacement{std::filesystem::path(ToBytes(path))};
+    replacement.WriteBytes(csv.str());
     replacement.Commit();
 }
 

@@ -1,0 +1,367 @@
+// The Summary page: its chart and table after each kind of run, the grouping and the billing
+// month, the tariff comparison, the calls saved as CSV, and its help topic.
+#include "ui/window/summary_page.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFont>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedBarSeries>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolTip>
+#include <sstream>
+
+#include "app/report_command.h"
+#include "tests/window/window_fixture.h"
+#include "tests/window/window_test_main.h"
+#include "ui/services/window_services.h"
+#include "ui/window/comparison_window.h"
+#include "ui/window/controls.h"
+
+using quorvel::testing::ReadFileBytes;
+using quorvel::testing::WindowFixture;
+using quorvel::testing::WriteFileBytes;
+
+namespace {
+
+const QString kCallsFilter = QStringLiteral("Calls as CSV (*.csv)");
+
+// Two answered calls and a dial that never connects on the 10th and the 25th of `months`
+// months from March 1998 on.
+std::string MonthsLog(int months) {
+    std::string log;
+    for (int m = 0; m < months; ++m) {
+        const int month = (2 + m) % 12 + 1;
+        const int year = 1998 + (2 + m) / 12;
+        for (const int day : {10, 25}) {
+            char date[11];
+            std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
+            const std::string d(date);
+            log += d + " 18:00:00.00 - Dialing.\r\n";
+            log += d + " 18:02:00.00 - Dialing.\r\n";
+            log += d + " 18:02:10.00 - Connection established at 28800bps.\r\n";
+            log += d + " 18:" + std::to_string(10 + m) + ":00.00 - Hanging up the modem.\r\n";
+            log += d + " 21:30:00.00 - Dialing.\r\n";
+            log += d + " 21:30:10.00 - Connection established at 28800bps.\r\n";
+            log += d + " 22:05:00.00 - Hanging up the modem.\r\n";
+        }
+    }
+    return log;
+}
+
+// One row of `quorvel-report --summary ... --format csv`: the group and its stored prices.
+struct ReportRow {
+    QString group;
+    double dialPrice = 0;
+    double minutesPrice = 0;
+};
+
+std::string RunReport(WindowFixture& f, std::vector<std::string> args) {
+    const std::vector<std::string> common = {
+        "--settings", f.SettingsFile().string(),
+        "--log",      f.LogPath().string(),
+        "--temp",     (f.directory.Path() / "report-temp.txt").string(),
+        "--keep-log"};
+    args.insert(args.begin(), common.begin(), common.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        quorvel::RunReportCommand(args, out, err, quorvel::RegionalSettings::Neutral(), f.clock);
+    if (status != 0) {
+        qWarning("quorvel-report: %s", err.str().c_str());
+    }
+    return out.str();
+}
+
+std::vector<ReportRow> ReportSummary(WindowFixture& f, const char* grouping,
+                                     std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--summary", grouping, "--format", "csv"};
+    args.insert(args.end(), more.begin(), more.end());
+    const QStringList lines =
+        QString::fromStdString(RunReport(f, args)).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList header = lines.value(0).split(',');
+    const qsizetype dial = header.indexOf("dial_price_value");
+    const qsizetype minutes = header.indexOf("minutes_price_value");
+    std::vector<ReportRow> rows;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {  // the last line is the totals
+        const QStringList fields = lines[i].split(',');
+        rows.push_back({fields[0], fields[dial].toDouble(), fields[minutes].toDouble()});
+    }
+    return rows;
+}
+
+QStackedBarSeries* Series(WindowFixture& f) {
+    return qobject_cast<QStackedBarSeries*>(
+        f.Find<QChartView>("chCosts")->chart()->series().constFirst());
+}
+
+QBarCategoryAxis* Groups(WindowFixture& f) {
+    return qobject_cast<QBarCategoryAxis*>(
+        f.Find<QChartView>("chCosts")->chart()->axes(Qt::Horizontal).constFirst());
+}
+
+// The chart shows one bar per row of the report's summary, split into its two prices.
+void ExpectBars(WindowFixture& f, const std::vector<ReportRow>& expected) {
+    const QList<QBarSet*> sets = Series(f)->barSets();
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0]->label(), QString("Dial price"));
+    QCOMPARE(sets[1]->label(), QString("Minutes price"));
+    QCOMPARE(sets[0]->count(), static_cast<qsizetype>(expected.size()));
+    QCOMPARE(sets[1]->count(), static_cast<qsizetype>(expected.size()));
+    const QStringList labels = Groups(f)->categories();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int bar = static_cast<int>(i);
+        QCOMPARE(sets[0]->at(bar), expected[i].dialPrice);
+        QCOMPARE(sets[1]->at(bar), expected[i].minutesPrice);
+        QVERIFY2(expected[i].group.startsWith(labels[bar]), qPrintable(labels[bar]));
+    }
+    // The table: the same rows and their total.
+    const auto* table = f.Find<QTableWidget>("grSummary");
+    QCOMPARE(table->rowCount(), static_cast<int>(expected.size()) + 1);
+    QCOMPARE(table->item(table->rowCount() - 1, 0)->text(), QString("Total"));
+}
+
+QList<qreal> Values(QBarSet* set) {
+    QList<qreal> values;
+    for (int i = 0; i < set->count(); ++i) {
+        values.append(set->at(i));
+    }
+    return values;
+}
+
+void ChooseGrouping(WindowFixture& f, int index) {
+    f.Find<QComboBox>("cbGrouping")->setCurrentIndex(index);
+}
+
+}  // namespace
+
+class SummaryPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { quorvel::testing::UseProgramLook(); }
+
+    void theFifthPageFollowsInfo() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        const auto* notebook = f.Find<QTabWidget>("TabbedNotebook");
+        QCOMPARE(notebook->count(), 5);
+        QCOMPARE(notebook->tabText(quorvel::kInfoPage), QString("Info"));
+        QCOMPARE(notebook->tabText(quorvel::kSummaryPage), QString("Summary"));
+        QVERIFY(qobject_cast<quorvel::SummaryPage*>(notebook->widget(quorvel::kSummaryPage)));
+        QCOMPARE(f.Page(), quorvel::kOutputPage);
+    }
+
+    void theFirstShowOnTheDemoLogShowsItsMonths() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), ReadFileBytes(QUORVEL_DEMO_LOG));
+        f.Show();
+        const std::vector<ReportRow> months = ReportSummary(f, "month");
+        QCOMPARE(months.size(), std::size_t{1});  // the demo log is four weeks of March 1998
+        ExpectBars(f, months);
+        const auto* table = f.Find<QTableWidget>("grSummary");
+        QCOMPARE(table->item(1, 8)->text(), f.Text("eTotal"));
+    }
+
+    void recalculateShowsTheNewRangeAndStatisticsLeavesIt() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(9));
+        f.Show();
+        ExpectBars(f, ReportSummary(f, "month"));
+        QCOMPARE(Series(f)->barSets()[0]->count(), 9);
+
+        auto* from = f.Find<QComboBox>("cbFrom");
+        auto* to = f.Find<QComboBox>("cbTo");
+        from->setCurrentIndex(2);  // 04-10-1998
+        to->setCurrentIndex(7);    // 06-25-1998
+        f.Click("bitRecalc");
+        ExpectBars(f, ReportSummary(f, "month", {"--from", "04-10-1998", "--to", "06-25-1998"}));
+        QCOMPARE(Series(f)->barSets()[0]->count(), 3);
+
+        const QList<qreal> before = Values(Series(f)->barSets()[1]);
+        from->setCurrentIndex(0);
+        f.Click("bStat");
+        QCOMPARE(Values(Series(f)->barSets()[1]), before);
+        QCOMPARE(f.Find<QTableWidget>("grSummary")->rowCount(), 4);
+    }
+
+    void manyMonthsPageInsteadOfSqueezing() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(14));
+        f.Show();
+        auto* page = f.Window().findChild<quorvel::SummaryPage*>();
+        auto* scroll = f.Find<QScrollBar>("sbCosts");
+        QCOMPARE(page->BarsPerView(), 6);
+        QVERIFY(scroll->isEnabled());
+        QCOMPARE(scroll->maximum(), 14 - 6);
+        QCOMPARE(Groups(f)->min(), QString("1998-03"));
+        QCOMPARE(Groups(f)->max(), QString("1998-08"));
+        scroll->setValue(scroll->maximum());
+        QCOMPARE(Groups(f)->min(), QString("1998-11"));
+        QCOMPARE(Groups(f)->max(), QString("1999-04"));
+        QCOMPARE(page->FirstBarInView(), 8);
+    }
+
+    void theGroupingSwitchRegroupsTheSameRun() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(3));
+        f.Show();
+        ChooseGrouping(f, 1);
+        ExpectBars(f, ReportSummary(f, "weekday"));
+        QCOMPARE(Groups(f)->categories().constFirst(), QString("Sun"));
+        QVERIFY(!f.Enabled("seMonthStart"));
+
+        ChooseGrouping(f, 2);
+        ExpectBars(f, ReportSummary(f, "hour"));
+        QCOMPARE(Series(f)->barSets()[0]->count(), 24);
+        QCOMPARE(f.Find<QScrollBar>("sbCosts")->maximum(), 24 - 12);
+
+        ChooseGrouping(f, 0);
+        QVERIFY(f.Enabled("seMonthStart"));
+        ExpectBars(f, ReportSummary(f, "month"));
+    }
+
+    void theBillingMonthsFirstDayRegroupsAndIsKept() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(3));
+        f.Show();
+        f.Find<QSpinBox>("seMonthStart")->setValue(15);
+        ExpectBars(f, ReportSummary(f, "month", {"--month-start", "15"}));
+        // The 10 March calls belong to the month from 15 February.
+        QCOMPARE(Groups(f)->categories(),
+                 (QStringList{"1998-02", "1998-03", "1998-04", "1998-05"}));
+        const std::string saved = ReadFileBytes(f.SettingsFile());
+        QVERIFY(saved.find("[SUMMARY]\r\nMONTHSTART=15\r\n") != std::string::npos);
+        QVERIFY(saved.find("[PRICES]") == std::string::npos);
+
+        WindowFixture again;
+        WriteFileBytes(again.LogPath(), MonthsLog(3));
+        WriteFileBytes(again.SettingsFile(), saved);
+        again.Show();
+        QCOMPARE(again.Find<QSpinBox>("seMonthStart")->value(), 15);
+        QCOMPARE(Series(again)->barSets()[0]->count(), 4);
+    }
+
+    void hoveringABarShowsItsAmounts() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("whole-prices.ini");
+        f.Show();
+        QBarSet* minutes = Series(f)->barSets()[1];
+        emit Series(f)->hovered(true, 0, minutes);
+        QCOMPARE(QToolTip::text(),
+                 QString("1998-03\nDial price: 3,00\nMinutes price: 22,00\nTotal: 25,00"));
+        emit Series(f)->hovered(false, 0, minutes);
+    }
+
+    void compareTariffsShowsEachFileBesideTheTariffInUse() {
+        WindowFixture f;
+        f.WithLog();
+        f.WithSettings("whole-prices.ini");
+        f.Show();
+        const std::string log = ReadFileBytes(f.LogPath());
+        std::filesystem::create_directory(f.directory.Path() / "tariffs");
+        const std::filesystem::path cheap =
+            quorvel::testing::CopyFixture("cheap-minutes.ini", f.directory.Path() / "tariffs");
+        const std::filesystem::path bad =
+            quorvel::testing::CopyFixture("bad-price.ini", f.directory.Path() / "tariffs");
+        f.dialogs.AnswerFiles(quorvel::FileChoice{
+            {QString::fromStdString(cheap.string()), QString::fromStdString(bad.string())}, {}});
+        f.Click("bCompare");
+
+        QCOMPARE(f.dialogs.Files().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Files()[0].mode, quorvel::FileRequest::Mode::OpenSeveral);
+        auto* window = f.Window().findChild<quorvel::ComparisonWindow*>();
+        QVERIFY(window != nullptr && window->isVisible());
+        const QTableWidget& table = *window->grComparison;
+        QCOMPARE(table.rowCount(), 3);
+        const auto cell = [&](int row, int column) { return table.item(row, column)->text(); };
+        QCOMPARE(cell(0, 0), QString("quorvel.ini"));
+        QCOMPARE(cell(0, 5), f.Text("eTotal"));
+        QCOMPARE(cell(0, 6), QString("0,00"));
+
+        // The other tariff's figures are what the window shows with that tariff in use.
+        WindowFixture other;
+        other.WithLog();
+        other.WithSettings("cheap-minutes.ini");
+        other.Show();
+        QCOMPARE(cell(1, 0), QString("cheap-minutes.ini"));
+        QCOMPARE(cell(1, 5), other.Text("eTotal"));
+        QCOMPARE(cell(1, 4), other.Text("eDialPrice").section(' ', 0, 0));
+        QCOMPARE(cell(1, 7), QString("cheapest"));
+        QVERIFY(table.item(1, 5)->font().bold());
+        QVERIFY(!table.item(0, 5)->font().bold());
+
+        QCOMPARE(cell(2, 0), QString("bad-price.ini"));
+        QCOMPARE(cell(2, 5), QString());
+        QVERIFY2(cell(2, 7).contains("0.125"), qPrintable(cell(2, 7)));
+
+        // Sorted by total, dearest last; the file without figures after every priced one.
+        const_cast<QTableWidget&>(table).sortByColumn(5, Qt::DescendingOrder);
+        QCOMPARE(cell(2, 0), QString("cheap-minutes.ini"));
+        QCOMPARE(cell(0, 0), QString("bad-price.ini"));
+        const_cast<QTableWidget&>(table).sortByColumn(5, Qt::AscendingOrder);
+        QCOMPARE(cell(0, 0), QString("cheap-minutes.ini"));
+        QCOMPARE(cell(2, 0), QString("bad-price.ini"));
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+
+        // Nothing of the user's was written.
+        QCOMPARE(ReadFileBytes(f.LogPath()), log);
+        QVERIFY(!std::filesystem::exists(f.directory.Path() / "tempfile.txt"));
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    void saveWithTheCsvFilterWritesWhatTheReportWrites() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(2));
+        f.Show();
+        f.Find<QComboBox>("cbFrom")->setCurrentIndex(1);
+        f.Click("bitRecalc");
+        const QString path = QString::fromStdString((f.directory.Path() / "calls.csv").string());
+        WriteFileBytes(path.toStdString(), "old");
+
+        f.dialogs.AnswerFiles(quorvel::FileChoice{{path}, kCallsFilter});
+        f.dialogs.AnswerMessage({QMessageBox::Yes});
+        f.Click("bitSave");
+
+        QCOMPARE(f.dialogs.Files()[0].nameFilters,
+                 (QStringList{"Text file (*.TXT)", kCallsFilter}));
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Messages()[0].text,
+                 QString("%1 already exists.\nDo you want to replace it?").arg(path));
+        const std::string expected =
+            RunReport(f, {"--format", "csv", "--from", "03-25-1998", "--to", "04-25-1998"});
+        QVERIFY(expected.find("\r\n") != std::string::npos);
+        QCOMPARE(ReadFileBytes(path.toStdString()), expected);
+    }
+
+    void f1OnTheSummaryPageOpensItsTopic() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        f.Control("bitRecalc")->setFocus(Qt::MouseFocusReason);
+        f.Window().ShowPage(quorvel::kSummaryPage);
+        QCOMPARE(f.Window().focusWidget(), f.Control("cbGrouping"));
+        QTest::keyClick(&f.Window(), Qt::Key_F1);
+        const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
+        QVERIFY(help != nullptr);
+        QCOMPARE(help->ShownContext(), quorvel::kHelpSummary);
+        const auto* browser = help->findChild<QTextBrowser*>("HelpBrowser");
+        QCOMPARE(browser->source().fragment(), QString("context-60"));
+        QVERIFY(!browser->toPlainText().isEmpty());
+        QCOMPARE(quorvel::HelpContextOf(f.Control("grSummary")), quorvel::kHelpSummary);
+    }
+};
+
+QUORVEL_WINDOW_TEST_MAIN(SummaryPageTest)
+#include "summary_page_test.moc"
