@@ -123,12 +123,13 @@ unsigned LogChunking::DefaultThreads() {
 }
 
 MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                         const LogChunking& chunking)
+                         const LogChunking& chunking, TextFile* tokenLinesTo)
     : log_(log),
       tokens_(tokens),
       keep_(keep),
       chunkBytes_(std::max<std::size_t>(chunking.chunkBytes, 1)),
-      overlap_(keep + 1) {
+      overlap_(keep + 1),
+      tokenLinesTo_(tokenLinesTo) {
     const bool threaded = chunking.threads > 0 && log.Size() >= chunking.threadedFrom;
     chunks_.resize(threaded ? chunking.threads + 2 : 1);
     if (!threaded) {
@@ -214,6 +215,7 @@ void MarkedLines::Release() {
 bool MarkedLines::NextChunk(MarkedLine& line) {
     while (!finished_) {
         if (current_ != &none_) {
+            WriteTokenLines();
             if (current_->lastLineStart) {
                 lastLineStart_ = *current_->lastLineStart;
             }
@@ -248,6 +250,12 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
         }
     }
     return false;
+}
+
+void MarkedLines::WriteTokenLines() {
+    if (tokenLinesTo_ != nullptr) {
+        tokenLinesTo_->Write(current_->tokenLines);
+    }
 }
 
 void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
@@ -301,6 +309,7 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
     // Lines that start in the chunk are its own; at the file's end, every line left.
     const std::size_t lineLimit = chunk.fileEnded ? size : std::min(size, chunkBytes_);
     chunk.lines.clear();
+    chunk.tokenLines.clear();
     chunk.resume.reset();
     // The date text of the line before, when that line was long enough to be compared.
     std::optional<DateField> previousDate;
@@ -336,6 +345,10 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
         }
         if (!plain || token != TokenSearch::kNotFound) {
             chunk.lines.push_back({line, token, start + lineStart});
+            if (tokenLinesTo_ != nullptr && token != TokenSearch::kNotFound) {
+                chunk.tokenLines += line;
+                chunk.tokenLines += TextFile::kLineEnd;
+            }
         }
         if (endOfFile) {
             chunk.end = start + stop;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -39,9 +40,11 @@ class MarkedLines {
 public:
     // `tokens` (or null) must outlive the object; `log` is open for reading at its start. Each
     // line is kept to `keep` characters, a few dozen: every chunk reads as many bytes beyond
-    // its end.
+    // its end. With `tokenLinesTo` (open for writing, outliving the object), every line with a
+    // token is written to it with WriteLine, in log order: the threads gather the lines of a
+    // chunk, and the reader writes them once it has been given them all.
     MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                const LogChunking& chunking = {});
+                const LogChunking& chunking = {}, TextFile* tokenLinesTo = nullptr);
     MarkedLines(const MarkedLines&) = delete;
     MarkedLines& operator=(const MarkedLines&) = delete;
     ~MarkedLines();
@@ -73,6 +76,7 @@ private:
         std::uint64_t index = 0;
         PageBuffer bytes;
         std::vector<MarkedLine> lines;
+        std::string tokenLines;  // of `lines`, as WriteLine writes them, for tokenLinesTo_
         std::size_t size = 0;    // bytes read from the chunk's start, its overlap included
         bool fileEnded = false;  // the read ended at the file's end
         // Where marking goes on once `lines` are taken: each round keeps only so many lines.
@@ -88,6 +92,8 @@ private:
     void Read(Chunk& chunk, std::uint64_t index) const;
     // Marks the lines that start from `from` on, as many as one round keeps.
     void MarkFrom(Chunk& chunk, std::size_t from) const;
+    // Writes the token lines of the lines given from the current chunk.
+    void WriteTokenLines();
     Chunk& Await(std::uint64_t index);
     void Release();
     void Work();
@@ -98,6 +104,7 @@ private:
     std::size_t keep_;
     std::size_t chunkBytes_;
     std::size_t overlap_;  // bytes read past a chunk for its last line
+    TextFile* tokenLinesTo_;
     std::vector<Chunk> chunks_;
     Chunk none_;  // before the first chunk
     Chunk* current_ = &none_;

@@ -233,7 +233,9 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     ScanEnd end;
     ReadProgress progress(dlgQuorvel_, LogFile);
 
-    MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks);
+    // The lines with a token go to the temporary file as they are.
+    MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks,
+                      TempFile.IsOpen() ? &TempFile : nullptr);
     MarkedLine marked;
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;
@@ -301,7 +303,6 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                 break;
         }
         if (TempFile.IsOpen()) {
-            TempFile.WriteLine(line);
             end.lastTempLineStart = marked.offset;
             end.anyTempLine = true;
         }

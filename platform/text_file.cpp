@@ -259,7 +259,7 @@ void TextFile::Write(std::string_view bytes) {
 
 void TextFile::WriteLine(std::string_view line) {
     Write(line);
-    Write("\r\n");
+    Write(kLineEnd);
 }
 
 void TextFile::FlushBuffer() {

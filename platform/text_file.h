@@ -128,6 +128,8 @@ public:
     std::uint64_t Position() const { return position_; }
 
     void WriteLine(std::string_view line);
+    // What WriteLine writes after each line.
+    static constexpr std::string_view kLineEnd = "\r\n";
     // Writes `bytes` as they are, without a line end.
     void Write(std::string_view bytes);
 
