@@ -17,16 +17,36 @@ struct ExtendedMagnitude {
     int power;
 };
 
-inline ExtendedMagnitude MagnitudeOf(long double value) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof significand,
-                sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7FFF;
-    // Subnormals share the smallest normal exponent, without the integer bit.
-    return {significand, (biased == 0 ? 1 : biased) - kExtendedBias - 63};
+// The stored fields of a value, read once for all the questions asked of them.
+struct ExtendedFields {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+
+    int Biased() const { return signAndExponent & 0x7FFF; }
+    bool Negative() const { return (signAndExponent & 0x8000) != 0; }
+    // As std::isfinite decides: an infinity, a NaN, and an exponent without the integer bit,
+    // which the FPU compares as a NaN, are not finite.
+    bool Finite() const {
+        return Biased() != 0x7FFF && (Biased() == 0 || (significand >> 63) != 0);
+    }
+};
+
+inline ExtendedFields FieldsOf(long double value) {
+    ExtendedFields fields{};
+    std::memcpy(&fields.significand, &value, sizeof fields.significand);
+    std::memcpy(&fields.signAndExponent,
+                reinterpret_cast<const char*>(&value) + sizeof fields.significand,
+                sizeof fields.signAndExponent);
+    return fields;
 }
+
+inline ExtendedMagnitude MagnitudeOf(ExtendedFields fields) {
+    const int biased = fields.Biased();
+    // Subnormals share the smallest normal exponent, without the integer bit.
+    return {fields.significand, (biased == 0 ? 1 : biased) - kExtendedBias - 63};
+}
+
+inline ExtendedMagnitude MagnitudeOf(long double value) { return MagnitudeOf(FieldsOf(value)); }
 
 // The normal value significand x 2^power; the significand's bit 63 must be set.
 inline long double NormalExtended(std::uint64_t significand, int power, bool negative) {

@@ -1,7 +1,6 @@
 #include "platform/real48.h"
 
 #include <bit>
-#include <cmath>
 
 #include "platform/extended_bits.h"
 #include "platform/failure.h"
@@ -20,9 +19,11 @@ constexpr int kSmallestPower = -128;
 }  // namespace
 
 Real48 Real48::FromExtended(long double value) {
-    if (!std::isfinite(value)) ThrowOverflow();
+    // The fields decide what isfinite and signbit would, without the FPU's slow status word.
+    const ExtendedFields fields = FieldsOf(value);
+    if (!fields.Finite()) ThrowOverflow();
     Real48 stored;
-    auto [significand, power] = MagnitudeOf(value);
+    auto [significand, power] = MagnitudeOf(fields);
     if (significand == 0) return stored;
     const int shift = std::countl_zero(significand);
     significand <<= shift;
@@ -41,7 +42,7 @@ Real48 Real48::FromExtended(long double value) {
     const int leadingPower = power + kSignificandBits - 1;
     if (leadingPower >= kOverflowPower) ThrowOverflow();
     if (leadingPower < kSmallestPower) return stored;
-    stored.value_ = NormalExtended(kept << kDroppedBits, power - kDroppedBits, std::signbit(value));
+    stored.value_ = NormalExtended(kept << kDroppedBits, power - kDroppedBits, fields.Negative());
     return stored;
 }
 

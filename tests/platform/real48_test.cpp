@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/failure.h"
@@ -50,6 +51,15 @@ TEST(Real48, KeepsMagnitudesFromTwoToTheMinus128BelowTwoToThe127) {
     }
 }
 
+// 1.0 stored without its integer bit: an encoding that no arithmetic makes, which the FPU
+// compares as a NaN and std::isfinite does not call finite.
+long double Unnormal() {
+    long double value = 1.0L;
+    const std::uint64_t significand = 0;
+    std::memcpy(&value, &significand, sizeof significand);
+    return value;
+}
+
 TEST(Real48, RefusesMagnitudesFromTwoToThe127) {
     const long double refused[] = {
         0x1p127L - 0x1p86L,  // a tie that rounds up to 2^127
@@ -59,7 +69,10 @@ TEST(Real48, RefusesMagnitudesFromTwoToThe127) {
         std::numeric_limits<long double>::max(),
         std::numeric_limits<long double>::infinity(),
         std::numeric_limits<long double>::quiet_NaN(),
+        -std::numeric_limits<long double>::quiet_NaN(),
+        Unnormal(),
     };
+    ASSERT_FALSE(std::isfinite(Unnormal()));
     for (const long double value : refused) {
         try {
             Real48::FromExtended(value);
