@@ -48,6 +48,17 @@ RecordDate RunRecords::DateAt(std::uint32_t index) const {
             kept.countedOn};
 }
 
+template <class Compact, class WholeIterator>
+auto RunRecords::RecordOf(const Compact& compact, WholeIterator& whole) const {
+    const RecordDate when = DateAt(compact.dateIndex);
+    if ((compact.flags & kKeptWhole) == 0) {
+        return Expanded(compact, when, prices_);
+    }
+    auto record = *whole++;
+    record.When = when;
+    return record;
+}
+
 void RunRecords::KeepOrder(bool isCall) {
     if (count_ % kOrderBits == 0) {
         order_.push_back(0);
@@ -87,25 +98,9 @@ void RunRecords::Replay(CallRecordSink& sink) const {
     auto wholeCall = wholeCalls_.begin();
     for (std::size_t i = 0; i < count_; ++i) {
         if ((order_[i / kOrderBits] >> (i % kOrderBits) & 1) != 0) {
-            const RecordDate when = DateAt(call->dateIndex);
-            if ((call->flags & kKeptWhole) != 0) {
-                PricedCall whole = *wholeCall++;
-                whole.When = when;
-                sink.AddPricedCall(whole);
-            } else {
-                sink.AddPricedCall(Expanded(*call, when, prices_));
-            }
-            ++call;
+            sink.AddPricedCall(RecordOf(*call++, wholeCall));
         } else {
-            const RecordDate when = DateAt(line->dateIndex);
-            if ((line->flags & kKeptWhole) != 0) {
-                CountedLine whole = *wholeLine++;
-                whole.When = when;
-                sink.AddCountedLine(whole);
-            } else {
-                sink.AddCountedLine(Expanded(*line, when, prices_));
-            }
-            ++line;
+            sink.AddCountedLine(RecordOf(*line++, wholeLine));
         }
     }
 }

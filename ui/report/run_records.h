@@ -35,6 +35,9 @@ private:
     std::uint32_t DateIndexOf(const RecordDate& when);
     RecordDate DateAt(std::uint32_t index) const;
     void KeepOrder(bool isCall);
+    // The record `compact` stands for, taking the next of `whole` if it was kept whole.
+    template <class Compact, class WholeIterator>
+    auto RecordOf(const Compact& compact, WholeIterator& whole) const;
 
     // Deques grow a block at a time, never to twice what they hold. A record that does not fit
     // its compact form keeps a marked compact entry for its date and comes whole from its list.
