@@ -1,12 +1,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/log_rewrite.h"
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
 #include "platform/failure.h"
@@ -25,10 +25,6 @@ struct TempFileFault {};
 struct LogNotReduced {
     std::string message;
 };
-
-// How long a reduction waits for the log to be closed by others before giving up, and for
-// the new log's lease.
-constexpr auto kLeasePatience = std::chrono::milliseconds(1000);
 
 template <typename Operation>
 auto OnTempFile(Operation operation) {
@@ -72,6 +68,45 @@ bool MayCreateIn(const std::filesystem::path& file) {
     return ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+// The write lease is granted to the file's owner and to root only.
+bool MayLease(const FileStatus& log) {
+    const uid_t user = ::geteuid();
+    return user == 0 || user == log.owner;
+}
+
+// Takes the write lease of the scanned log, which must still be the file its path names.
+void LeaseScannedLog(FileHandle& guard, const std::filesystem::path& path,
+                     const ScannedLog& scanned) {
+    switch (guard.TryWriteLease(kLeasePatience)) {
+        case FileHandle::Lease::Granted:
+            break;
+        case FileHandle::Lease::InUse:
+            throw LogNotReduced{
+                "The modemlog is open in another program, so it is not reduced this time."};
+        case FileHandle::Lease::Unsupported:
+            throw LogNotReduced{
+                "The modemlog's file system cannot tell whether another program writes to "
+                "it, so it is not reduced."};
+    }
+    const std::optional<FileStatus> named = StatusOfPath(path);
+    if (!named || named->identity != scanned.status.identity) {
+        throw Failure("The modem log changed during the analysis");
+    }
+}
+
+// Where the temporary file's last line begins: its lines end in CR LF and hold no line end
+// of their own, and none is longer than a scanned line.
+std::uint64_t StartOfLastLine(const FileHandle& temp, std::uint64_t size) {
+    const std::uint64_t window = kScanLineLength + 3;
+    const std::uint64_t from = size > window ? size - window : 0;
+    const std::string tail = ReadBytesAt(temp, from, size - from);
+    if (tail.size() < 3) {
+        return from;
+    }
+    const std::size_t previousEnd = tail.rfind('\n', tail.size() - 3);
+    return previousEnd == std::string::npos ? from : from + previousEnd + 1;
+}
+
 }  // namespace
 
 void TReadLog::CopyBack() {
@@ -84,10 +119,26 @@ void TReadLog::CopyBack() {
     }
     const std::string eraseFailure = "Error! Could not erase tempfile " + settings.TempFilePath;
     std::string failure;
+    bool keepTempFile = false;
     try {
-        if (scanned && MayReduce(*scanned) && !ReplaceLogFromTempFile(*scanned)) {
-            failure = eraseFailure;
+        switch (scanned ? ReductionOf(settings.ModemLogPath, scanned->status) : Reduction::None) {
+            case Reduction::None:
+                break;
+            case Reduction::Rename:
+                if (!ReplaceLogFromTempFile(*scanned)) {
+                    failure = eraseFailure;
+                }
+                break;
+            case Reduction::InPlace:
+                if (logGuardWritable_) {
+                    RewriteLogInPlace(*scanned);
+                }
+                break;
         }
+    } catch (const RewriteInterrupted& interrupted) {
+        // The temporary file is what the next start finishes the log from.
+        failure = interrupted.what();
+        keepTempFile = true;
     } catch (const Failure& error) {
         failure = std::string("Tempfile error: ") + error.what();
     } catch (const LogNotReduced& notReduced) {
@@ -96,7 +147,9 @@ void TReadLog::CopyBack() {
     TempFile.CloseQuietly();
     logGuard_.Close();
     try {
-        EraseOwnTempFile();
+        if (!keepTempFile) {
+            EraseOwnTempFile();
+        }
     } catch (const InOutError&) {
         if (failure.empty()) {
             failure = eraseFailure;
@@ -108,10 +161,22 @@ void TReadLog::CopyBack() {
     }
 }
 
-bool TReadLog::MayReduce(const ScannedLog& scanned) const {
-    const std::filesystem::path& log = dlgQuorvel_.CurrentSettings().ModemLogPath;
-    return scanned.status.regular && MayWrite(log, scanned.status) &&
-           CanGiveOwnerAndGroup(scanned.status) && MayCreateIn(log);
+TReadLog::Reduction TReadLog::ReductionOf(const std::filesystem::path& log,
+                                          const FileStatus& status) const {
+    if (!status.regular || !MayWrite(log, status)) {
+        return Reduction::None;
+    }
+    if (CanGiveOwnerAndGroup(status) && MayCreateIn(log)) {
+        return Reduction::Rename;
+    }
+    // In place the log keeps its owner, group and permissions anyway.
+    return MayLease(status) ? Reduction::InPlace : Reduction::None;
+}
+
+bool TReadLog::JournalPending() const {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(
+        JournalPathFor(dlgQuorvel_.CurrentSettings().TempFilePath), error));
 }
 
 void TReadLog::EraseOwnTempFile() {
@@ -150,21 +215,7 @@ bool TReadLog::ReplaceLogFromTempFile(const ScannedLog& scanned) {
         OnTempFile([this] { TempFile.Close(); });
         // The bulk goes to disk before others have to wait for the lease.
         replacement.File().Sync();
-        switch (logGuard_.TryWriteLease(kLeasePatience)) {
-            case FileHandle::Lease::Granted:
-                break;
-            case FileHandle::Lease::InUse:
-                throw LogNotReduced{
-                    "The modemlog is open in another program, so it is not reduced this time."};
-            case FileHandle::Lease::Unsupported:
-                throw LogNotReduced{
-                    "The modemlog's file system cannot tell whether another program writes to "
-                    "it, so it is not reduced."};
-        }
-        const std::optional<FileStatus> named = StatusOfPath(settings.ModemLogPath);
-        if (!named || named->identity != scanned.status.identity) {
-            throw Failure("The modem log changed during the analysis");
-        }
+        LeaseScannedLog(logGuard_, settings.ModemLogPath, scanned);
         const std::uint64_t carried = CarryOverAppended(logGuard_, scanned, replacement);
         FileHandle newLog = replacement.CommitLeased(kLeasePatience);
         logGuard_.ReleaseLease();
@@ -174,6 +225,25 @@ bool TReadLog::ReplaceLogFromTempFile(const ScannedLog& scanned) {
         return false;
     }
     return true;
+}
+
+void TReadLog::RewriteLogInPlace(const ScannedLog& scanned) {
+    const Settings& settings = dlgQuorvel_.CurrentSettings();
+    FileHandle source(settings.TempFilePath, FileHandle::Access::ReadWrite, *faults_);
+    const std::optional<FileStatus> opened = source.Status();
+    const std::optional<FileStatus> written = tempGuard_.Status();
+    if (!opened || !written || opened->identity != written->identity) {
+        throw Failure("The tempfile was replaced by another program");
+    }
+    const std::uint64_t keep =
+        scanned.dropLastTempLine ? StartOfLastLine(source, opened->size) : opened->size;
+    LeaseScannedLog(logGuard_, settings.ModemLogPath, scanned);
+    if (!RewriteInPlace(logGuard_, settings.ModemLogPath, source, settings.TempFilePath, keep,
+                        scanned.size, *faults_)) {
+        throw LogNotReduced{
+            "The reduced modemlog would be larger than the modemlog, so it is not rewritten."};
+    }
+    logGuard_.ReleaseLease();
 }
 
 }  // namespace quorvel

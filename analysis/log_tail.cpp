@@ -1,6 +1,5 @@
 #include "analysis/log_tail.h"
 
-#include <array>
 #include <chrono>
 #include <thread>
 
@@ -10,24 +9,25 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::size_t kChunk = 65536;
 constexpr auto kHandOverLimit = std::chrono::seconds(10);
 constexpr auto kHandOverPoll = std::chrono::milliseconds(1);
 
-template <typename Sink>
-std::uint64_t CopyFrom(const FileHandle& source, std::uint64_t offset, Sink&& sink) {
-    std::array<char, kChunk> buffer;
-    for (;;) {
-        const std::size_t count = source.ReadAt(offset, buffer.data(), buffer.size());
-        if (count == 0) {
-            return offset;
-        }
-        sink(buffer.data(), count);
-        offset += count;
-    }
-}
-
 }  // namespace
+
+std::string ReadBytesAt(const FileHandle& file, std::uint64_t offset, std::uint64_t count) {
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t read =
+            file.ReadAt(offset + done, bytes.data() + done, bytes.size() - done);
+        if (read == 0) {
+            break;
+        }
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
 
 std::uint64_t CarryOverAppended(const FileHandle& log, const ScannedLog& scanned,
                                 FileReplacement& target) {
@@ -35,7 +35,7 @@ std::uint64_t CarryOverAppended(const FileHandle& log, const ScannedLog& scanned
     if (!now || now->size < scanned.size) {
         throw Failure("The modem log changed during the analysis");
     }
-    return CopyFrom(log, scanned.size, [&target](const char* bytes, std::size_t count) {
+    return CopyBytesFrom(log, scanned.size, [&target](const char* bytes, std::size_t count) {
         target.WriteBytes({bytes, count});
     });
 }
@@ -46,11 +46,11 @@ void HandOverLateLines(FileHandle& oldLog, std::uint64_t offset, FileHandle& new
     };
     const auto giveUp = std::chrono::steady_clock::now() + kHandOverLimit;
     for (;;) {
-        offset = CopyFrom(oldLog, offset, appendToNew);
+        offset = CopyBytesFrom(oldLog, offset, appendToNew);
         // Granted only once every writer of the old file has closed it; nobody can open it by
         // its name any more.
         if (oldLog.TryWriteLease(std::chrono::milliseconds(0)) == FileHandle::Lease::Granted) {
-            CopyFrom(oldLog, offset, appendToNew);
+            CopyBytesFrom(oldLog, offset, appendToNew);
             oldLog.ReleaseLease();
             return;
         }

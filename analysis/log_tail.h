@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/file_handle.h"
 #include "platform/file_replacement.h"
@@ -17,6 +21,29 @@ struct ScannedLog {
     // the temporary file: the reduction leaves that line out and carries its bytes over whole.
     bool dropLastTempLine = false;
 };
+
+// Hands the bytes of `source` from `offset` to its present end to `sink` (pointer and count)
+// and gives the offset reached. Throws InOutError.
+template <typename Sink>
+std::uint64_t CopyBytesFrom(const FileHandle& source, std::uint64_t offset, Sink&& sink) {
+    constexpr std::size_t kChunk = 65536;
+    std::array<char, kChunk> buffer;
+    for (;;) {
+        const std::size_t count = source.ReadAt(offset, buffer.data(), buffer.size());
+        if (count == 0) {
+            return offset;
+        }
+        sink(buffer.data(), count);
+        offset += count;
+    }
+}
+
+// How long a reduction waits for the log to be closed by others before giving up, and for
+// the new log's lease.
+inline constexpr auto kLeasePatience = std::chrono::milliseconds(1000);
+
+// Up to `count` bytes of `file` from `offset`, fewer at its end. Throws InOutError.
+std::string ReadBytesAt(const FileHandle& file, std::uint64_t offset, std::uint64_t count);
 
 // Writes the bytes of `log` from `scanned.size` to its present end, as they are, to `target`,
 // and gives the offset reached. Throws Failure when the log has become shorter (its content

@@ -80,6 +80,11 @@ public:
     void Analyse(std::string_view From, std::string_view To);
     void ShowTotals(const TTotals& totals);
 
+    // Finishes a reduction in place that a crash interrupted (its journal lies beside the
+    // temporary file); a journal that does not fit the log and the temporary file any more is
+    // left alone with a message.
+    void FinishInterruptedReduction();
+
     // Fills both lists with the log's date texts, one entry per run of equal dates.
     void FillDateLists(DateList& FromList, DateList& ToList);
 
@@ -144,11 +149,18 @@ private:
     bool OpenTempFileForScan();
     ScanEnd ScanLines(std::string_view From, std::string_view To);
     std::optional<ScannedLog> DescribeScan(const ScanEnd& end) const;
-    // Whether the log that was scanned may be rewritten by this user, keeping its owner, group
-    // and permissions.
-    bool MayReduce(const ScannedLog& scanned) const;
+    // How the log may be rewritten by this user, keeping its owner, group and permissions: by
+    // a new file renamed over it, or in place where its folder takes no new file.
+    enum class Reduction { None, Rename, InPlace };
+    Reduction ReductionOf(const std::filesystem::path& log, const FileStatus& status) const;
     // Writes the reduced log through a replacement; false when the temporary file failed.
     bool ReplaceLogFromTempFile(const ScannedLog& scanned);
+    // Rewrites the log in place from the temporary file, under the log's write lease. A
+    // failure before the journal is written leaves the log untouched; after it, it throws
+    // RewriteInterrupted and the temporary file must be kept.
+    void RewriteLogInPlace(const ScannedLog& scanned);
+    // The journal of an interrupted reduction beside the temporary file, if there is one.
+    bool JournalPending() const;
     void EraseOwnTempFile();
 
     const FileFaults* faults_;
@@ -158,6 +170,8 @@ private:
     FileHandle logGuard_;
     FileHandle tempGuard_;
     bool reduceThisRun_ = false;
+    // The log's guard is open for writing, as a rewrite in place needs.
+    bool logGuardWritable_ = false;
     // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
     std::int64_t normalMinutesPerDay_ = 0;
     // The last valid date text ParseLine converted, and its date: a log repeats one date text

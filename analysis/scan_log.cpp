@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/internal/parse_date_and_time.h"
+#include "analysis/log_rewrite.h"
 #include "analysis/log_tail.h"
 #include "analysis/read_log.h"
 #include "analysis/read_progress.h"
@@ -93,7 +94,12 @@ bool TReadLog::PrepareReduction() {
                               "modemlog is not reduced.");
         return true;
     }
-    logGuard_ = FileHandle(settings.ModemLogPath, FileHandle::Access::Read, *faults_);
+    // Rewriting in place needs a descriptor that writes, and the lease allows no second one.
+    const std::optional<FileStatus> named = StatusOfPath(settings.ModemLogPath);
+    logGuardWritable_ = named && ReductionOf(settings.ModemLogPath, *named) == Reduction::InPlace;
+    logGuard_ = FileHandle(
+        settings.ModemLogPath,
+        logGuardWritable_ ? FileHandle::Access::ReadWrite : FileHandle::Access::Read, *faults_);
     if (!logGuard_.IsOpen()) {
         return true;
     }
@@ -135,11 +141,19 @@ bool TReadLog::OpenTempFileForScan() {
 }
 
 void TReadLog::ScanLog(std::string_view From, std::string_view To) {
-    if (!PrepareReduction()) {
-        // Another run is reducing this log: it owns the temporary file until it is done.
+    const Settings& settings = dlgQuorvel_.CurrentSettings();
+    const bool journalPending = JournalPending();
+    if (journalPending || !PrepareReduction()) {
+        // Another run that is reducing this log, or one that was interrupted, owns the
+        // temporary file until it is done.
         dlgQuorvel_.ShowError(
-            "Another analysis is reducing the modemlog. This analysis does not reduce it and "
-            "leaves the tempfile alone.");
+            journalPending
+                ? "An interrupted reduction of the modemlog is described in " +
+                      JournalPathFor(settings.TempFilePath).string() +
+                      ". This analysis does not reduce the modemlog and leaves the tempfile "
+                      "alone."
+                : "Another analysis is reducing the modemlog. This analysis does not reduce it "
+                  "and leaves the tempfile alone.");
         try {
             ScanLines(From, To);
             LogFile.Close();

@@ -130,13 +130,18 @@ std::size_t FileHandle::ReadAt(std::uint64_t offset, char* buffer, std::size_t s
 }
 
 void FileHandle::Append(const char* bytes, std::size_t size) {
-    off_t end = ::lseek(fd_, 0, SEEK_END);
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
     if (end < 0) {
         throw SystemFileError(errno);
     }
+    WriteAt(static_cast<std::uint64_t>(end), bytes, size);
+}
+
+void FileHandle::WriteAt(std::uint64_t offset, const char* bytes, std::size_t size) {
     while (size > 0) {
         const int injected = faults_->ErrorFor(FileOperation::Write, path_);
-        const ssize_t count = injected != 0 ? -1 : ::pwrite(fd_, bytes, size, end);
+        const ssize_t count =
+            injected != 0 ? -1 : ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
         if (count < 0) {
             const int error = injected != 0 ? injected : errno;
             if (error == EINTR) {
@@ -146,7 +151,25 @@ void FileHandle::Append(const char* bytes, std::size_t size) {
         }
         bytes += count;
         size -= static_cast<std::size_t>(count);
-        end += count;
+        offset += static_cast<std::uint64_t>(count);
+    }
+}
+
+void FileHandle::Truncate(std::uint64_t size) {
+    if (const int injected = faults_->ErrorFor(FileOperation::Write, path_)) {
+        throw SystemFileError(injected);
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        throw SystemFileError(errno);
+    }
+}
+
+void FileHandle::Sync() {
+    if (const int injected = faults_->ErrorFor(FileOperation::Sync, path_)) {
+        throw SystemFileError(injected);
+    }
+    if (::fsync(fd_) != 0) {
+        throw SystemFileError(errno);
     }
 }
 

@@ -66,6 +66,12 @@ public:
     std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) const;
     // Appends `bytes` at the file's end. Throws InOutError.
     void Append(const char* bytes, std::size_t size);
+    // Writes `bytes` at `offset`. Throws InOutError.
+    void WriteAt(std::uint64_t offset, const char* bytes, std::size_t size);
+    // Cuts the file to `size` bytes. Throws InOutError.
+    void Truncate(std::uint64_t size);
+    // Puts the file's data on disk. Throws InOutError.
+    void Sync();
 
     void Close() noexcept;
 

@@ -71,18 +71,6 @@ void RemoveLeftovers(const std::filesystem::path& target) {
     }
 }
 
-// Makes the rename itself durable. The content is already in place by then, so a directory
-// that cannot be synced (some file systems refuse) is not a failure of the replacement.
-void SyncDirectoryOf(const std::filesystem::path& file) {
-    const std::filesystem::path directory =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Gives the fresh file the target's owner and group; chown may clear set-id bits, so the
 // permissions are given again after it.
 int TakeOwnership(const std::filesystem::path& fresh, const FileStatus& target) {
@@ -101,6 +89,16 @@ int TakeOwnership(const std::filesystem::path& fresh, const FileStatus& target) 
 }
 
 }  // namespace
+
+void SyncDirectoryOf(const std::filesystem::path& file) {
+    const std::filesystem::path directory =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 FileReplacement::FileReplacement(std::filesystem::path target, const FileFaults& faults)
     : faults_(&faults), target_(ResolvedTarget(std::move(target))), file_(faults) {

@@ -56,4 +56,8 @@ private:
     bool committed_ = false;
 };
 
+// Makes a rename or removal in the folder of `file` durable. The content is in place by then,
+// so a folder that cannot be synced (some file systems refuse) is not a failure.
+void SyncDirectoryOf(const std::filesystem::path& file);
+
 }  // namespace quorvel

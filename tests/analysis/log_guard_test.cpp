@@ -226,17 +226,27 @@ struct OwnerCase {
     const char* name;
     uid_t runAs;                // 0: root
     std::vector<gid_t> groups;  // of the user who runs
-    unsigned directoryMode;     // the log's folder, owned by 1000:1000
-    unsigned logMode;           // the log, owned by 1000:1000
+    uid_t directoryOwner;       // of the log's folder, with a group of the same number
+    unsigned directoryMode;
+    unsigned logMode;  // the log, owned by 1000:1000
     bool reduced;
 };
+
+std::vector<std::string> NamesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
 
 void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
 
 class LogOwnerTest : public ::testing::TestWithParam<OwnerCase> {};
 
-// A reduction keeps the log's owner, group and permissions, and a log that its user may not
-// write, or whose owner and group cannot be kept, is not reduced and no error is shown.
+// A reduction keeps the log's owner, group and permissions, in place where the folder takes
+// no new file, and leaves nothing behind; a log that its user may not write, or whose owner
+// and group cannot be kept, is not reduced and no error is shown.
 TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
     const OwnerCase& c = GetParam();
     if (::geteuid() != 0) {
@@ -254,7 +264,7 @@ TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
     WriteFileBytes(log, FullLog());
     ASSERT_EQ(::chown(log.c_str(), kLogOwner, kLogGroup), 0);
     ASSERT_EQ(::chmod(log.c_str(), c.logMode), 0);
-    ASSERT_EQ(::chown(folder.c_str(), kLogOwner, kLogGroup), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.directoryOwner, c.directoryOwner), 0);
     ASSERT_EQ(::chmod(folder.c_str(), c.directoryMode), 0);
     ASSERT_EQ(::chmod(temps.c_str(), 01777), 0);
 
@@ -282,16 +292,21 @@ TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
     EXPECT_EQ(status.st_uid, kLogOwner);
     EXPECT_EQ(status.st_gid, kLogGroup);
     EXPECT_EQ(status.st_mode & 07777, c.logMode);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"modemlog.txt"});
+    EXPECT_EQ(NamesIn(temps), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, LogOwnerTest,
-    ::testing::Values(OwnerCase{"RootReducesAnotherUsersLog", 0, {}, 0755, 0664, true},
-                      OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 0775, 0664, false},
-                      OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 0755, 0444, false},
-                      OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 0777, 0644, false},
-                      OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 0755, 0644, false},
-                      OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 0555, 0644, false}),
+    ::testing::Values(
+        OwnerCase{"RootReducesAnotherUsersLog", 0, {}, 1000, 0755, 0664, true},
+        OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 1000, 0775, 0664, false},
+        OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 1000, 0755, 0444, false},
+        OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 1000, 0777, 0644, false},
+        OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 1000, 0755, 0644, false},
+        OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 1000, 0555, 0644, true},
+        OwnerCase{"OwnerInAClosedStickyFolderOfRoot", 1000, {}, 0, 01755, 0644, true},
+        OwnerCase{"OwnerInAnOpenStickyFolderOfRoot", 1000, {}, 0, 01777, 0600, true}),
     [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
 
 // A process that appends numbered token lines to the log until it is stopped.
@@ -393,6 +408,16 @@ void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
 
 class AppendingWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
+// The log holds every line the writer wrote, once and in order, and is reduced or not.
+void ExpectAllWritten(const std::string& log, std::uint64_t written, const WriterCase& c) {
+    std::vector<std::uint64_t> expected(written);
+    for (std::uint64_t i = 0; i < written; ++i) {
+        expected[i] = i;
+    }
+    EXPECT_EQ(WriterNumbers(log), expected);
+    EXPECT_EQ(log.find(kOther) == std::string::npos, c.reduced);
+}
+
 // Whatever a writer appends while a large log is reduced ends up in the log, once and in order.
 TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
     const WriterCase& c = GetParam();
@@ -408,25 +433,229 @@ TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
     bench.readLog.Analyse(kMon, kMon);
     const std::uint64_t written = writer.Stop();
 
-    const std::string log = bench.LogBytes();
-    std::vector<std::uint64_t> expected(written);
-    for (std::uint64_t i = 0; i < written; ++i) {
-        expected[i] = i;
-    }
-    EXPECT_EQ(WriterNumbers(log), expected);
-    EXPECT_EQ(log.find(kOther) == std::string::npos, c.reduced);
+    ExpectAllWritten(bench.LogBytes(), written, c);
     EXPECT_EQ(bench.MessageTexts(), c.messages);
 }
 
+const auto kWriterCases = ::testing::Values(
+    WriterCase{"KeepsTheLogOpen",
+               LogWriter::Kind::KeepsTheLogOpen,
+               false,
+               {"The modemlog is open in another program, so it is not reduced this time."}},
+    WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}});
+
+std::string WriterCaseName(const ::testing::TestParamInfo<WriterCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, AppendingWriterTest, kWriterCases, WriterCaseName);
+
+void AppendFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+// A log in a folder that takes no new file, owned by the user who reduces it, and the folder
+// of the temporary file, as user 1000 meets them.
+struct InPlaceBench {
+    static constexpr uid_t kUser = 1000;
+
+    InPlaceBench() {
+        std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
+        std::filesystem::create_directory(folder);
+        std::filesystem::create_directory(temps);
+        ::chmod(temps.c_str(), 01777);
+        for (int call = 0; call < 1500; ++call) {
+            original += FullLog();
+        }
+        WriteFileBytes(log, original);
+        ::chown(log.c_str(), kUser, kUser);
+        ::chown(folder.c_str(), kUser, kUser);
+        ::chmod(folder.c_str(), 0555);
+    }
+
+    std::filesystem::path temp() const { return temps / "quorvel.tmp"; }
+    std::filesystem::path journal() const { return temps / "quorvel.tmp.rewrite"; }
+
+    // Runs `body` on an analyser of the log as user 1000 and gives the messages it showed.
+    std::string AsUser(const std::function<void(TReadLog&)>& body, const FileFaults& faults) {
+        return RunAsUser(kUser, kUser, {}, [&]() {
+            HeadlessWindow window;
+            UseDefaultSettings(window.MutableSettings(), temps);
+            window.MutableSettings().ModemLogPath = log.string();
+            window.MutableSettings().TempFilePath = temp().string();
+            window.MutableSettings().ReduceSize = true;
+            TReadLog readLog(window, faults);
+            readLog.Init();
+            body(readLog);
+            std::string texts;
+            for (const ShownMessage& message : window.Messages()) {
+                texts += message.text + "\n";
+            }
+            return texts;
+        });
+    }
+
+    // What the reduction by a renamed new file makes of the log.
+    std::string ReducedByRename() const {
+        ReducingBench bench;
+        bench.WriteLog(original);
+        bench.readLog.Analyse(kMon, kMon);
+        return bench.LogBytes();
+    }
+
+    ScratchDirectory scratch;
+    std::filesystem::path folder = scratch / "logs";
+    std::filesystem::path temps = scratch / "temps";
+    std::filesystem::path log = folder / "modemlog.txt";
+    std::string original;
+};
+
+const auto kAnalyse = [](TReadLog& readLog) { readLog.Analyse(kMon, kMon); };
+const auto kFinish = [](TReadLog& readLog) { readLog.FinishInterruptedReduction(); };
+
+// Fails the `count`th `operation` on `path`, as a crash at that moment would stop the run.
+class FaultAt : public FileFaults {
+public:
+    FaultAt(FileOperation operation, std::filesystem::path path, int count)
+        : operation_(operation), path_(std::move(path)), count_(count) {}
+    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
+        return operation == operation_ && path == path_ && --count_ == 0 ? EIO : 0;
+    }
+
+private:
+    FileOperation operation_;
+    std::filesystem::path path_;
+    mutable int count_;
+};
+
+struct CrashCase {
+    const char* name;
+    FileOperation operation;
+    bool onJournal;  // otherwise on the log
+    int count;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedRewriteTest : public ::testing::TestWithParam<CrashCase> {};
+
+// A rewrite in place that stops at any step is finished by the next start to the bytes that a
+// reduction by a new file gives, with what a writer appended in between kept after them.
+TEST_P(InterruptedRewriteTest, IsFinishedByTheNextStart) {
+    const CrashCase& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    const std::string late = LogLine(kTuesday, "08:00", kDial);
+    const FaultAt fault(c.operation, c.onJournal ? bench.journal() : bench.log, c.count);
+
+    const std::string interrupted = bench.AsUser(kAnalyse, fault);
+    ASSERT_TRUE(std::filesystem::exists(bench.journal())) << interrupted;
+    EXPECT_NE(interrupted.find("The next start finishes it from the tempfile"), std::string::npos)
+        << interrupted;
+    AppendFileBytes(bench.log, late);
+    const std::string finished = bench.AsUser(kFinish, NoFileFaults());
+
+    EXPECT_EQ(finished, "");
+    EXPECT_EQ(ReadFileBytes(bench.log), bench.ReducedByRename() + late);
+    EXPECT_EQ(NamesIn(bench.temps), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(bench.folder), std::vector<std::string>{"modemlog.txt"});
+    struct stat status {};
+    ASSERT_EQ(::stat(bench.log.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, InPlaceBench::kUser);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Writers, AppendingWriterTest,
-    ::testing::Values(
-        WriterCase{"KeepsTheLogOpen",
-                   LogWriter::Kind::KeepsTheLogOpen,
-                   false,
-                   {"The modemlog is open in another program, so it is not reduced this time."}},
-        WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+    Steps, InterruptedRewriteTest,
+    ::testing::Values(CrashCase{"BeforeTheFirstWrite", FileOperation::Write, false, 1},
+                      CrashCase{"MidWrite", FileOperation::Write, false, 2},
+                      CrashCase{"BeforeTheCut", FileOperation::Sync, false, 1},
+                      CrashCase{"AfterTheCut", FileOperation::Sync, false, 2},
+                      CrashCase{"BeforeTheJournalIsRemoved", FileOperation::Erase, true, 1}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+
+// A journal whose log is no longer the file it names leaves everything alone: the log, the
+// temporary file and the journal, and a later analysis does not reduce.
+TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    const FaultAt fault(FileOperation::Write, bench.log, 2);
+    bench.AsUser(kAnalyse, fault);
+    ASSERT_TRUE(std::filesystem::exists(bench.journal()));
+    const std::string tempBytes = ReadFileBytes(bench.temp());
+    const std::filesystem::path other = bench.scratch / "other.txt";
+    WriteFileBytes(other, FullLog());
+    std::filesystem::rename(other, bench.log);
+    ::chown(bench.log.c_str(), InPlaceBench::kUser, InPlaceBench::kUser);
+
+    const std::string messages = bench.AsUser(
+        [](TReadLog& readLog) {
+            readLog.FinishInterruptedReduction();
+            readLog.Analyse(kMon, kMon);
+        },
+        NoFileFaults());
+
+    EXPECT_EQ(messages, "An interrupted reduction of the modemlog " + bench.log.string() +
+                            " is not finished, as the modemlog or the tempfile " +
+                            bench.temp().string() + " has changed since. Nothing was written; " +
+                            bench.journal().string() +
+                            " describes the reduction.\nAn interrupted reduction of the "
+                            "modemlog is described in " +
+                            bench.journal().string() +
+                            ". This analysis does not reduce the modemlog and leaves the "
+                            "tempfile alone.\n");
+    EXPECT_EQ(ReadFileBytes(bench.log), FullLog());
+    EXPECT_EQ(ReadFileBytes(bench.temp()), tempBytes);
+    EXPECT_TRUE(std::filesystem::exists(bench.journal()));
+}
+
+class InPlaceWriterTest : public ::testing::TestWithParam<WriterCase> {};
+
+// The same holds for a rewrite in place.
+TEST_P(InPlaceWriterTest, NothingAppendedDuringAReductionIsLost) {
+    const WriterCase& c = GetParam();
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    LogWriter writer(bench.log, c.kind);
+    ASSERT_TRUE(writer.WaitForLines(100));
+
+    const std::string messages = bench.AsUser(kAnalyse, NoFileFaults());
+    const std::uint64_t written = writer.Stop();
+
+    ExpectAllWritten(ReadFileBytes(bench.log), written, c);
+    std::string expectedMessages;
+    for (const std::string& message : c.messages) {
+        expectedMessages += message + "\n";
+    }
+    EXPECT_EQ(messages, expectedMessages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, InPlaceWriterTest, kWriterCases, WriterCaseName);
+
+// Lines that end in a line feed alone come back with CR LF: a log of token lines would grow,
+// and in place it is left as it is.
+TEST(InPlaceReductionTest, LeavesALogThatWouldGrow) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    std::string lineFeedLog = TokenLines();
+    for (std::size_t at = 0; (at = lineFeedLog.find("\r\n", at)) != std::string::npos;) {
+        lineFeedLog.erase(at, 1);
+    }
+    WriteFileBytes(bench.log, lineFeedLog);
+
+    EXPECT_EQ(bench.AsUser(kAnalyse, NoFileFaults()),
+              "The reduced modemlog would be larger than the modemlog, so it is not rewritten.\n");
+    EXPECT_EQ(ReadFileBytes(bench.log), lineFeedLog);
+    EXPECT_EQ(NamesIn(bench.temps), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace quorvel::testing

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analysis/log_rewrite.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
 #include "tests/support/headless_window.h"
@@ -167,6 +171,46 @@ TEST_F(FirstShowTest, ReadErrorWhileFillingTheListsStopsBeforeTheAnalysis) {
     EXPECT_EQ(window.Messages()[0].kind, ShownMessage::Kind::DefaultReport);
     EXPECT_EQ(window.HourglassSwitches(), 0);
     EXPECT_EQ(Totals(), (Lines{"", "", ""}));
+}
+
+class FailFirstWriteOf : public FileFaults {
+public:
+    explicit FailFirstWriteOf(std::filesystem::path path) : path_(std::move(path)) {}
+    int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
+        return operation == FileOperation::Write && path == path_ && !std::exchange(failed_, true)
+                   ? EIO
+                   : 0;
+    }
+
+private:
+    std::filesystem::path path_;
+    mutable bool failed_ = false;
+};
+
+// A rewrite of the log in place that stopped after its journal is finished before the date
+// lists are read from the log.
+TEST_F(FirstShowTest, FinishesAnInterruptedRewriteBeforeTheDateLists) {
+    WriteSettings();
+    const std::filesystem::path temp = scratch / "tempfile.txt";
+    const std::string reduced(kLog.substr(0, kLog.find("03-06")));
+    testing::WriteFileBytes(temp, reduced);
+    {
+        const FailFirstWriteOf crash(logPath);
+        FileHandle log(logPath, FileHandle::Access::ReadWrite, crash);
+        FileHandle source(temp, FileHandle::Access::ReadWrite);
+        ASSERT_EQ(log.TryWriteLease(std::chrono::milliseconds(100)), FileHandle::Lease::Granted);
+        EXPECT_THROW(RewriteInPlace(log, logPath, source, temp, reduced.size(), kLog.size(), crash),
+                     RewriteInterrupted);
+    }
+    ASSERT_TRUE(std::filesystem::exists(JournalPathFor(temp)));
+
+    const FirstShowResult result = Run();
+
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(window.FromList().Entries(), Lines{"03-05-1998"});
+    EXPECT_EQ(testing::ReadFileBytes(logPath), reduced);
+    EXPECT_FALSE(std::filesystem::exists(JournalPathFor(temp)));
+    EXPECT_TRUE(window.Messages().empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>
         loadSettings();
         result.readLog = std::make_unique<TReadLog>(window, faults);
         result.readLog->Init();
+        result.readLog->FinishInterruptedReduction();
         result.readLog->FillDateLists(window.FromList(), window.ToList());
         const std::string from = range.from.value_or(window.FromList().SelectedText());
         const std::string to = range.to.value_or(window.ToList().SelectedText());

@@ -12,7 +12,8 @@ namespace quorvel {
 
 // The first show's fixed sequence after the decimal comma is set: clear the information
 // window, load the Settings (`loadSettings`, which the window also uses to fill its setup
-// pages), create the analyser and Init it, fill the date lists, analyse the selected range.
+// pages), create the analyser and Init it, finish a reduction that a crash
+// interrupted, fill the date lists, analyse the selected range.
 // A failure ends the sequence at its step and goes to ReportFailure. Gives the analyser when
 // it was created (also when a later step failed), otherwise null. `completed` tells whether
 // every step ran, so that the caller knows whether to leave the setup buttons enabled.
