@@ -159,6 +159,8 @@ void HandOutEveryKind(CallRecordSink& sink) {
         {"03-01-1998", march1, march1, 23, 50, 0, 20, 10, 20, 0, false, 0.15, smallest, largest},
         {"3/x/98", std::nullopt, march1, 1, 2, 1, 4, 0, 0, 2, false, 0.0, Real48{}, Exact(-0.0L)},
         {"", std::nullopt, 0.0, 0, 0, 0, 0, 0, 0, 0, false, 0.0, Real48{}, Real48{}},
+        // The same text and day, but with a date this time.
+        {"", DateValue{0.0}, 0.0, 0, 0, 0, 0, 0, 0, 0, false, 0.0, Real48{}, Real48{}},
         {"03-02-1998", march1 + 1, march1 + 1, 12, 0, 12, 30, 0, 5, 25, true, 1.0 / 3, fine,
          Real48::FromExtended(0.1L)},
         // Past a compact form: minutes, times and many distinct dial prices.

@@ -30,22 +30,21 @@ std::uint32_t RunRecords::DateIndexOf(const RecordDate& when) {
     if (!dates_.empty()) {
         const KeptDate& last = dates_.back();
         if (std::string_view(texts_).substr(last.textOffset, last.textSize) == when.DateText &&
-            last.date.has_value() == when.Date.has_value() &&
-            (!last.date || SameBits(*last.date, *when.Date)) &&
+            last.hasDate == when.Date.has_value() && SameBits(last.date, when.Date.value_or(0.0)) &&
             SameBits(last.countedOn, when.CountedOn)) {
             return static_cast<std::uint32_t>(dates_.size() - 1);
         }
     }
-    dates_.push_back({static_cast<std::uint32_t>(texts_.size()),
-                      static_cast<std::uint32_t>(when.DateText.size()), when.Date, when.CountedOn});
+    dates_.push_back({texts_.size(), static_cast<std::uint32_t>(when.DateText.size()),
+                      when.Date.has_value(), when.Date.value_or(0.0), when.CountedOn});
     texts_.append(when.DateText);
     return static_cast<std::uint32_t>(dates_.size() - 1);
 }
 
 RecordDate RunRecords::DateAt(std::uint32_t index) const {
     const KeptDate& kept = dates_[index];
-    return {std::string_view(texts_).substr(kept.textOffset, kept.textSize), kept.date,
-            kept.countedOn};
+    return {std::string_view(texts_).substr(kept.textOffset, kept.textSize),
+            kept.hasDate ? std::optional(kept.date) : std::nullopt, kept.countedOn};
 }
 
 template <class Compact, class WholeIterator>

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 
 #include "ui/report/compact_record.h"
@@ -26,9 +25,10 @@ public:
 
 private:
     struct KeptDate {
-        std::uint32_t textOffset;  // in `texts_`
+        std::size_t textOffset;  // in `texts_`
         std::uint32_t textSize;
-        std::optional<DateValue> date;
+        bool hasDate;
+        DateValue date;  // 0 without one
         DateValue countedOn;
     };
 
