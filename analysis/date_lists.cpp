@@ -1,4 +1,5 @@
 #include "analysis/internal/parse_date_and_time.h"
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "analysis/read_progress.h"
 
@@ -11,15 +12,17 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
     try {
         FromList.Clear();
         ToList.Clear();
-        std::string_view line;
         DateField lastEntry{};
         bool anyEntry = false;
         std::int32_t hour = 0;
         std::int32_t minute = 0;
         ReadProgress progress(dlgQuorvel_, LogFile);
         // ParseLine reads no further than the time fields.
-        while (LogFile.NextLine(line, kTimeFieldsEnd)) {
-            progress.Check();
+        MarkedLines lines(LogFile, nullptr, kTimeFieldsEnd, LogChunks);
+        MarkedLine marked;
+        while (lines.Next(marked)) {
+            const std::string_view line = marked.text;
+            progress.Check(marked.offset);
             ParseDateAndTime(line, hour, minute);
             if (!anyEntry || !HasDateText(line, lastEntry)) {
                 lastEntry = DateFieldOf(line);

@@ -5,7 +5,7 @@
 
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/read_log.h"
-#include "platform/failure.h"
+#include "platform/date.h"
 #include "platform/integer_conversion.h"
 
 namespace quorvel {
@@ -53,35 +53,87 @@ void TReadLog::ParseDateAndTimeInFull(std::string_view Line, std::int32_t& Hour,
     }
 }
 
+bool TReadLog::RepeatFieldError(const FailedField& failed, std::string_view text) {
+    // Compared by hand: a call of memcmp for ten bytes costs more than the comparison.
+    if (!failed.line || failed.text.size() != text.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (failed.text[i] != text[i]) {
+            return false;
+        }
+    }
+    dlgQuorvel_.AppendLine(*failed.line);
+    return true;
+}
+
+void TReadLog::AppendFieldError(FailedField& failed, std::string_view text,
+                                std::string (*lineFor)(std::string_view)) {
+    failed.text = text;
+    failed.line = lineFor(text);
+    dlgQuorvel_.AppendLine(*failed.line);
+}
+
 void TReadLog::ReadTime(Field hourText, Field minuteText, std::int32_t& Hour,
                         std::int32_t& Minute) {
+    if (RepeatFieldError(failedHour_, View(hourText))) {
+        return;
+    }
     const std::optional<std::int32_t> hour = TryStrToInt(View(hourText));
     if (!hour) {
-        dlgQuorvel_.AppendLine("Error : Not a number at Hours position. [" +
-                               std::string(View(hourText)) + "] is not a number.");
+        AppendFieldError(failedHour_, View(hourText), [](std::string_view text) {
+            return "Error : Not a number at Hours position. [" + std::string(text) +
+                   "] is not a number.";
+        });
         return;
     }
     Hour = *hour;
+    if (RepeatFieldError(failedMinute_, View(minuteText))) {
+        return;
+    }
     const std::optional<std::int32_t> minute = TryStrToInt(View(minuteText));
     if (!minute) {
-        dlgQuorvel_.AppendLine("Error : Not a number at Minutes position. [" +
-                               std::string(View(minuteText)) + "] is not a number.");
+        AppendFieldError(failedMinute_, View(minuteText), [](std::string_view text) {
+            return "Error : Not a number at Minutes position. [" + std::string(text) +
+                   "] is not a number.";
+        });
         return;
     }
     Minute = *minute;
 }
 
+namespace {
+
+// Why ParseLine cannot convert a date text: the day, month and year are converted in that
+// order, and the first that is no whole number names itself.
+std::string DateFailure(std::string_view dateText) {
+    const std::string_view day = dateText.substr(3, 2);
+    const std::string_view month = dateText.substr(0, 2);
+    const std::string_view year = dateText.substr(6, 4);
+    for (const std::string_view field : {day, month, year}) {
+        if (!TryStrToInt(field)) {
+            return NotAnIntegerMessage(field);
+        }
+    }
+    return std::string(kInvalidDateMessage);
+}
+
+}  // namespace
+
 void TReadLog::ReadLogDate(std::string_view dateText) {
-    try {
-        const std::int32_t day = StrToInt(dateText.substr(3, 2));
-        const std::int32_t month = StrToInt(dateText.substr(0, 2));
-        const std::int32_t year = StrToInt(dateText.substr(6, 4));
-        LogDate = EncodeDate(year, month, day);
-    } catch (const Failure& failure) {
-        dlgQuorvel_.AppendLine("Error while reading date [" + std::string(dateText) +
-                               "] : " + failure.what());
+    if (RepeatFieldError(failedDate_, dateText)) {
         return;
     }
+    const std::optional<std::int32_t> day = TryStrToInt(dateText.substr(3, 2));
+    const std::optional<std::int32_t> month = TryStrToInt(dateText.substr(0, 2));
+    const std::optional<std::int32_t> year = TryStrToInt(dateText.substr(6, 4));
+    if (!day || !month || !year || !IsValidDate(*year, *month, *day)) {
+        AppendFieldError(failedDate_, dateText, [](std::string_view text) {
+            return "Error while reading date [" + std::string(text) + "] : " + DateFailure(text);
+        });
+        return;
+    }
+    LogDate = EncodeDate(*year, *month, *day);
     std::copy_n(dateText.data(), kDateTextLength, convertedDateText_.data());
     convertedDate_ = LogDate;
     hasConvertedDate_ = true;

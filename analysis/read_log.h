@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analysis/date_field.h"
+#include "analysis/log_chunking.h"
 #include "analysis/log_tail.h"
 #include "platform/date.h"
 #include "platform/file_faults.h"
@@ -97,6 +98,8 @@ public:
     TCallTimes CallTimes;
     DateValue LogDate = 0.0;
     std::array<std::uint8_t, kMinutesPerDay + 1> RateMap{};
+    // How the scan and the date lists split the log to read it on several threads.
+    LogChunking LogChunks;
 
 private:
     // CallSpan without the clamp into 32 bits.
@@ -119,6 +122,16 @@ private:
     // digits; otherwise false, and neither changes.
     static inline bool ReadTwoDigitTimes(const char* line, std::int32_t& Hour,
                                          std::int32_t& Minute);
+    // The error line of the last broken text of one field: a broken log repeats the same text
+    // on line after line, and its line is made once.
+    struct FailedField {
+        std::string text;
+        std::optional<std::string> line;
+    };
+    // Appends the error line again when `text` is the one that failed last; false otherwise.
+    bool RepeatFieldError(const FailedField& failed, std::string_view text);
+    void AppendFieldError(FailedField& failed, std::string_view text,
+                          std::string (*lineFor)(std::string_view));
     // Converts the ten-character date text into LogDate, or reports why it cannot.
     void ReadLogDate(std::string_view dateText);
     // ParseLine's general conversion of the hour and minute fields, with its error lines.
@@ -183,6 +196,9 @@ private:
     // appended since. Nothing when no scan ran before the copy-back or the log cannot be told.
     std::optional<ScannedLog> scannedLog_;
     std::string callLineText_;  // AddCallLine's storage, kept between calls
+    FailedField failedDate_;
+    FailedField failedHour_;
+    FailedField failedMinute_;
 };
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.

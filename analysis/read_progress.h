@@ -10,16 +10,18 @@
 namespace quorvel {
 
 // Tells the window how far a read of the modem log has come, once per mebibyte read: cheap
-// enough to ask after every line.
+// enough to ask at every line the reader looks at, with where that line starts.
 class ReadProgress {
 public:
     ReadProgress(WindowServices& window, const TextFile& file)
-        : window_(window), file_(file), total_(SizeOf(file.Path())) {}
+        : window_(window), total_(SizeOf(file.Path())) {}
 
-    void Check() {
-        if (file_.Position() >= next_) [[unlikely]] {
-            window_.ShowProgress(file_.Position(), total_);
-            next_ = file_.Position() + kStep;
+    // At the first line looked at from each mebibyte on: the reading gives the first line of
+    // each of its chunks, which start on such bounds.
+    void Check(std::uint64_t position) {
+        if (position >= next_) [[unlikely]] {
+            window_.ShowProgress(position, total_);
+            next_ = (position / kStep + 1) * kStep;
         }
     }
 
@@ -33,7 +35,6 @@ private:
     }
 
     WindowServices& window_;
-    const TextFile& file_;
     std::uint64_t total_;
     std::uint64_t next_ = kStep;
 };

@@ -5,6 +5,7 @@
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/log_rewrite.h"
 #include "analysis/log_tail.h"
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "analysis/read_progress.h"
 #include "analysis/token_search.h"
@@ -15,10 +16,11 @@ namespace {
 
 enum class LineClass { Dial, Connect, Mark173, Hangup, Other };
 
-LineClass ClassOf(const TokenSearch& tokens, std::string_view line) {
+// The class of a line by the index of the first token found in it.
+LineClass ClassOf(std::size_t token) {
     constexpr LineClass kClasses[] = {LineClass::Dial, LineClass::Connect, LineClass::Mark173,
                                       LineClass::Hangup, LineClass::Other};
-    return kClasses[tokens.FirstFoundIn(line)];
+    return kClasses[token];
 }
 
 constexpr std::size_t kKeyLength = 8;
@@ -220,7 +222,6 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     // In the order that decides a line's class.
     const TokenSearch tokens(
         {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
-    std::string_view line;
     DateField callDate{};
     RecordDate callWhen;
     std::int32_t scratchHour = 0;
@@ -232,12 +233,13 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     ScanEnd end;
     ReadProgress progress(dlgQuorvel_, LogFile);
 
-    for (std::uint64_t lineStart = LogFile.Position(); LogFile.NextLine(line, kScanLineLength);
-         lineStart = LogFile.Position()) {
-        end.lastLineStart = lineStart;
-        progress.Check();
+    MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks);
+    MarkedLine marked;
+    while (lines.Next(marked)) {
+        const std::string_view line = marked.text;
+        progress.Check(marked.offset);
         ParseDateAndTime(line, scratchHour, scratchMinute);
-        const LineClass lineClass = ClassOf(tokens, line);
+        const LineClass lineClass = ClassOf(marked.token);
         if (lineClass == LineClass::Other) {
             continue;
         }
@@ -300,10 +302,12 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
         }
         if (TempFile.IsOpen()) {
             TempFile.WriteLine(line);
-            end.lastTempLineStart = lineStart;
+            end.lastTempLineStart = marked.offset;
             end.anyTempLine = true;
         }
     }
+    LogFile.Seek(lines.End());
+    end.lastLineStart = lines.LastLineStart();
     return end;
 }
 

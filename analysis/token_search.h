@@ -46,7 +46,8 @@ private:
         for (; starting != 0; starting &= starting - 1) {
             const auto k = static_cast<std::size_t>(__builtin_ctz(starting));
             const std::string& token = tokens_[k];
-            if (token.size() <= line.size() - at &&
+            // The last character first: most candidates fail there, without a call.
+            if (token.size() <= line.size() - at && line[at + token.size() - 1] == token.back() &&
                 std::memcmp(line.data() + at, token.data(), token.size()) == 0) {
                 return k;
             }

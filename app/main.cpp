@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/first_show_timing.h"
 #include "platform/regional_settings.h"
 #include "ui/services/settings_file.h"
 #include "ui/window/application_look.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
     quorvel::TdlgQuorvel dlgQuorvel(quorvel::RegionalSettingsFromEnvironment(),
                                     quorvel::SettingsLocation::Default(), options);
+    quorvel::QuitAfterFirstShowWhenAsked(dlgQuorvel);
     dlgQuorvel.show();
     return QApplication::exec();
 }

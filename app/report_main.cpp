@@ -20,6 +20,8 @@ quorvel::ReportProgress ProgressPlace() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The report can be millions of lines; C stdio is not used beside the streams.
+    std::ios::sync_with_stdio(false);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return quorvel::RunReportCommand(args, std::cout, std::cerr,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "bench/log_generator.h"
 #include "platform/date.h"
@@ -64,16 +65,18 @@ BENCHMARK_CAPTURE(PriceCall, extended_info_off, TCallTimes{7, 0, 6, 59}, false);
 
 // The whole run over a generated log, without reduction: the figure to compare with reading
 // the file at all.
+std::filesystem::path GeneratedLog(const testing::ScratchDirectory& directory, std::int64_t size) {
+    const auto log = directory.Path() / "modemlog.txt";
+    std::ofstream file(log, std::ios::binary);
+    bench::LogGenerator(1, static_cast<std::uint64_t>(size)).Write([&file](std::string_view chunk) {
+        file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    });
+    return log;
+}
+
 void Analyse(benchmark::State& state) {
     Analyser analyser(false);
-    const auto log = analyser.directory.Path() / "modemlog.txt";
-    {
-        std::ofstream file(log, std::ios::binary);
-        bench::LogGenerator(1, static_cast<std::uint64_t>(state.range(0)))
-            .Write([&file](std::string_view chunk) {
-                file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            });
-    }
+    const auto log = GeneratedLog(analyser.directory, state.range(0));
     Settings& settings = analyser.window.MutableSettings();
     settings.ModemLogPath = log.string();
     settings.TempFilePath = (analyser.directory.Path() / "tempfile.txt").string();
@@ -111,6 +114,29 @@ void AnalyseAndReduce(benchmark::State& state) {
                             static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(AnalyseAndReduce)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
+// Reading and marking the lines of a generated log with the four default tokens, on the
+// calling thread alone: what each marking thread does per byte.
+void MarkLines(benchmark::State& state) {
+    const testing::ScratchDirectory directory;
+    const auto log = GeneratedLog(directory, state.range(0));
+    const TokenSearch tokens({"Dialing", "Connection established", "Send: ATDT*###*(##)######",
+                              "Hanging up the modem."});
+    for (auto _ : state) {
+        TextFile file;
+        file.Open(log, 'r');
+        MarkedLines lines(file, &tokens, kScanLineLength, {256 * 1024, 0, 0});
+        MarkedLine line;
+        std::size_t count = 0;
+        while (lines.Next(line)) {
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(log)));
+}
+BENCHMARK(MarkLines)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/read_log.h"
 #include "fuzz/fuzz_support.h"
@@ -33,6 +34,7 @@ const quorvel::Settings& DefaultSettings() {
 struct Run {
     std::string temp;  // the temporary file after the run, or the log when it was reduced
     quorvel::TTotals totals;
+    std::vector<std::string> lines;  // the information window's
 };
 
 // One Recalculate of the window over the range that the date lists selected.
@@ -41,8 +43,8 @@ Run Recalculate(quorvel::HeadlessWindow& window, quorvel::TReadLog& readLog, boo
     window.ClearLines();
     readLog.Analyse(window.FromList().SelectedText(), window.ToList().SelectedText());
     const quorvel::Settings& settings = window.CurrentSettings();
-    return {fuzz::ReadBytes(reduce ? settings.ModemLogPath : settings.TempFilePath),
-            readLog.Totals};
+    return {fuzz::ReadBytes(reduce ? settings.ModemLogPath : settings.TempFilePath), readLog.Totals,
+            window.Lines()};
 }
 
 // A token that no line of at most 80 kept characters can hold turns the reduction off.
@@ -62,8 +64,10 @@ std::string ReducedLog(const std::string& log, std::string temp) {
         rest = lineEnd == std::string::npos ? 0 : lineEnd + 1;
         const std::string kept =
             log.substr(rest, std::min(stop - rest, quorvel::kScanLineLength)) + "\r\n";
+        // Only a whole last line of the temporary file: a cut long line may end alike.
         if (temp.size() >= kept.size() &&
-            temp.compare(temp.size() - kept.size(), kept.size(), kept) == 0) {
+            temp.compare(temp.size() - kept.size(), kept.size(), kept) == 0 &&
+            (temp.size() == kept.size() || temp[temp.size() - kept.size() - 1] == '\n')) {
             temp.resize(temp.size() - kept.size());
         }
     }
@@ -97,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Run kept = Recalculate(window, readLog, false);
     if (fuzz::ReadBytes(settings.ModemLogPath) != log) {
         fuzz::Fail("the log changed without reduction");
+    }
+    // Chunks of a few bytes on threads put chunk ends everywhere; nothing may change.
+    readLog.LogChunks = {7, 2, 0};
+    const Run chunked = Recalculate(window, readLog, false);
+    readLog.LogChunks = {};
+    if (chunked.temp != kept.temp || chunked.lines != kept.lines ||
+        !SameTotals(chunked.totals, kept.totals)) {
+        fuzz::Fail("reading the log in small chunks on threads changed the run");
     }
     const bool reductionOff =
         CanNeverMatch(settings.DialingToken) || CanNeverMatch(settings.ConnectToken) ||

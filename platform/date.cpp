@@ -102,15 +102,21 @@ public:
 
 }  // namespace
 
-DateValue EncodeDate(int year, int month, int day) {
+bool IsValidDate(int year, int month, int day) {
     // The calendar types keep only the low bits of an out-of-range month or day.
     const bool inRange =
         year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return inRange && chrono::year_month_day{chrono::year{year}, chrono::month{unsigned(month)},
+                                             chrono::day{unsigned(day)}}
+                          .ok();
+}
+
+DateValue EncodeDate(int year, int month, int day) {
+    if (!IsValidDate(year, month, day)) {
+        throw Failure(std::string(kInvalidDateMessage));
+    }
     const chrono::year_month_day date{chrono::year{year}, chrono::month{unsigned(month)},
                                       chrono::day{unsigned(day)}};
-    if (!inRange || !date.ok()) {
-        throw Failure("Invalid argument to date encode");
-    }
     return DateValue((chrono::sys_days{date} - kDayZero).count());
 }
 

@@ -10,7 +10,12 @@ namespace quorvel {
 // A date value: a whole-day count whose day 0 is 30 December 1899 (a Saturday).
 using DateValue = double;
 
-// Gregorian years 1 to 9999. Throws Failure("Invalid argument to date encode") otherwise.
+// Whether year, month and day form a Gregorian date of the years 1 to 9999.
+bool IsValidDate(int year, int month, int day);
+
+inline constexpr std::string_view kInvalidDateMessage = "Invalid argument to date encode";
+
+// Gregorian years 1 to 9999. Throws Failure(kInvalidDateMessage) otherwise.
 DateValue EncodeDate(int year, int month, int day);
 
 struct CivilDate {

@@ -61,7 +61,11 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
 
 std::int32_t StrToInt(std::string_view text) {
     if (const std::optional<std::int32_t> value = TryStrToInt(text)) return *value;
-    throw Failure("'" + std::string(text) + "' is not a valid integer value");
+    throw Failure(NotAnIntegerMessage(text));
+}
+
+std::string NotAnIntegerMessage(std::string_view text) {
+    return "'" + std::string(text) + "' is not a valid integer value";
 }
 
 }  // namespace quorvel

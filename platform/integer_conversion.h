@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -13,5 +14,8 @@ std::int32_t StrToInt(std::string_view text);
 
 // The same grammar without the failure, for callers that fall back to a default.
 std::optional<std::int32_t> TryStrToInt(std::string_view text);
+
+// StrToInt's failure message for `text`.
+std::string NotAnIntegerMessage(std::string_view text);
 
 }  // namespace quorvel

@@ -54,7 +54,7 @@ void TextFile::Attach(int fd, bool writing) {
     writing_ = writing;
     if (!buffer_) {
         // Not zero-filled: no byte is used before it was read or written.
-        buffer_.reset(new char[kBufferSize + kPadding]);
+        buffer_ = MakePageBuffer(kBufferSize + kPadding);
     }
 }
 
@@ -205,6 +205,43 @@ bool TextFile::NextLineInFull(std::string_view& line, std::size_t keep) {
     }
     line = spill_;
     return true;
+}
+
+std::size_t TextFile::ReadAt(std::uint64_t offset, char* bytes, std::size_t size) const {
+    RequireReading();
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count =
+            ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw SystemFileError(errno);
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+std::uint64_t TextFile::Size() const {
+    RequireReading();
+    struct stat status {};
+    return ::fstat(fd_, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+void TextFile::Seek(std::uint64_t position) {
+    RequireReading();
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+        throw SystemFileError(errno);
+    }
+    begin_ = 0;
+    end_ = 0;
+    atEnd_ = false;
+    position_ = position;
 }
 
 void TextFile::Write(std::string_view bytes) {

@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/file_faults.h"
 #include "platform/file_handle.h"
+#include "platform/page_buffer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,6 +112,18 @@ public:
         return NextLineInFull(line, keep);
     }
 
+    // Reads up to `size` bytes at `offset` (read mode), without moving the read position; fewer
+    // only at the end of the file. Safe to call from several threads at once. Throws InOutError
+    // when the system cannot read (not for injected faults: InjectedReadError).
+    std::size_t ReadAt(std::uint64_t offset, char* bytes, std::size_t size) const;
+    // The error that the file's faults inject into a read, or 0: ReadAt leaves that check to
+    // its caller, which may read from several threads in any order.
+    int InjectedReadError() const { return Injected(FileOperation::Read); }
+    // The file's present size in bytes (read mode); 0 when the system cannot tell.
+    std::uint64_t Size() const;
+    // Goes on reading at `position` bytes from the start of the file (read mode).
+    void Seek(std::uint64_t position);
+
     // Bytes consumed from the start of the file so far (read mode).
     std::uint64_t Position() const { return position_; }
 
@@ -143,10 +156,10 @@ private:
     int fd_ = -1;
     bool writing_ = false;
     bool atEnd_ = false;
-    std::unique_ptr<char[]> buffer_;  // allocated once, not zero-filled
-    std::string spill_;               // the kept part of a line that a refill would overwrite
-    std::size_t begin_ = 0;           // read mode: next unread byte; write mode: unused
-    std::size_t end_ = 0;             // read mode: end of valid bytes; write mode: bytes pending
+    PageBuffer buffer_;      // allocated once
+    std::string spill_;      // the kept part of a line that a refill would overwrite
+    std::size_t begin_ = 0;  // read mode: next unread byte; write mode: unused
+    std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;
 };
 

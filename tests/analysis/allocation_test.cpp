@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace {
 
-// Every allocation of the test binary, counted: the scan must not allocate per line.
-long allocations = 0;
+// Every allocation of the test binary, counted: the scan must not allocate per line. Atomic:
+// the scan's marking threads allocate too.
+std::atomic<long> allocations = 0;
 
 }  // namespace
 
@@ -21,8 +23,9 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+// Not inlined: g++ would then pair the free() with the new-expression and warn of a mismatch.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace quorvel::testing {
 namespace {

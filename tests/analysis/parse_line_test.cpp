@@ -139,6 +139,39 @@ TEST(ParseLineDateTest, EachLineSetsItsOwnDate) {
     EXPECT_EQ(readLog.LogDate, expected[3]);
 }
 
+// A broken field that repeats gives its line again; one that changes gives its own.
+TEST(ParseLineDateTest, RepeatedAndChangingBrokenFieldsEachNameTheirText) {
+    HeadlessWindow window;
+    TReadLog readLog(window);
+    std::int32_t hour = 0;
+    std::int32_t minute = 0;
+    std::string dateText;
+    for (const char* line : {"", "", "02-30-1998 1a:00", "02-30-1998 1a:0b", "02-31-1998 2b:00",
+                             "02-30-1998 10:0b", ""}) {
+        readLog.ParseLine(line, hour, minute, dateText);
+    }
+    const std::string blankDate =
+        "Error while reading date [          ] : '  ' is not a valid "
+        "integer value";
+    const std::string blankHour = "Error : Not a number at Hours position. [  ] is not a number.";
+    const std::vector<std::string> expected = {
+        blankDate,
+        blankHour,
+        blankDate,
+        blankHour,
+        "Error while reading date [02-30-1998] : Invalid argument to date encode",
+        "Error : Not a number at Hours position. [1a] is not a number.",
+        "Error while reading date [02-30-1998] : Invalid argument to date encode",
+        "Error : Not a number at Hours position. [1a] is not a number.",
+        "Error while reading date [02-31-1998] : Invalid argument to date encode",
+        "Error : Not a number at Hours position. [2b] is not a number.",
+        "Error while reading date [02-30-1998] : Invalid argument to date encode",
+        "Error : Not a number at Minutes position. [0b] is not a number.",
+        blankDate,
+        blankHour};
+    EXPECT_EQ(window.Lines(), expected);
+}
+
 TEST(DateKeyTest, OrdersDatesAsText) {
     EXPECT_EQ(DateKey("03-15-1998"), "19980315");
     EXPECT_LT(DateKey("12-31-1997"), DateKey("01-01-1998"));

@@ -44,12 +44,12 @@ TEST(ReadProgressTest, EachReadOfTheLogReportsOncePerMebibyte) {
 
         const std::vector<HeadlessWindow::Progress>& shown = bench.window.ProgressShown();
         ASSERT_EQ(shown.size(), log.size() / kMiB);
-        std::uint64_t before = 0;
+        std::uint64_t bound = 0;
         for (const HeadlessWindow::Progress& progress : shown) {
+            bound += kMiB;
             EXPECT_EQ(progress.total, log.size());
-            EXPECT_GE(progress.done, before + kMiB);
-            EXPECT_LT(progress.done, before + kMiB + 200);  // within a line of each mebibyte
-            before = progress.done;
+            EXPECT_GE(progress.done, bound);
+            EXPECT_LT(progress.done, bound + 200);  // within a line of each mebibyte
         }
     }
 }

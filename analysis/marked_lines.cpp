@@ -1,0 +1,359 @@
+#include "analysis/marked_lines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "analysis/date_field.h"
+#include "platform/date.h"
+
+namespace quorvel {
+
+namespace {
+
+using text_file_detail::kEndOfFileByte;
+
+// A chunk's bytes start one page into its buffer. The byte before them, which tells whether a
+// line starts at the chunk's first byte, is read with them: the kernel copies fastest when the
+// buffer and the file offset lie alike within a page.
+constexpr std::size_t kLead = 4096;
+// Bit i set when p[i] is a CR, LF or 0x1A, for the 64 bytes from `p`.
+inline std::uint64_t LineStopMask(const char* p) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                         _mm_cmpeq_epi8(bytes, eof));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
+                << (16 * part);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (p[i] == '\r' || p[i] == '\n' || p[i] == kEndOfFileByte) {
+            mask |= std::uint64_t{1} << i;
+        }
+    }
+    return mask;
+#endif
+}
+
+// Loads of LineStopMask past the bytes read.
+constexpr std::size_t kMaskBytes = 64;
+// Lines one round of marking keeps, so that a chunk of very short lines stays small.
+constexpr std::size_t kLinesPerRound = 8192;
+// ParseLine's hour and minute positions; nothing after kTimeFieldsEnd is read.
+constexpr std::size_t kHourPosition = 11;
+constexpr std::size_t kMinutePosition = 14;
+constexpr std::size_t kTimeFieldsEnd = 16;
+
+// Finds the CRs, LFs and 0x1As of bytes[0, size) from left to right, 64 bytes at a time, so
+// that the many short lines of a block share one look at it. Zeros follow the bytes for the
+// vector loads.
+class StopFinder {
+public:
+    StopFinder(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+    // The first stop at or after `from`, or `size`; `from` never goes back.
+    std::size_t Next(std::size_t from) {
+        if (loaded_ && from >= block_ && from < block_ + kMaskBytes) {
+            const std::uint64_t later = stops_ & (~std::uint64_t{0} << (from - block_));
+            if (later != 0) {
+                return block_ + static_cast<std::size_t>(__builtin_ctzll(later));
+            }
+            from = block_ + kMaskBytes;
+        }
+        loaded_ = true;
+        for (block_ = from; block_ < size_; block_ += kMaskBytes) {
+            stops_ = LineStopMask(bytes_ + block_);
+            if (size_ - block_ < kMaskBytes) {
+                stops_ &= (std::uint64_t{1} << (size_ - block_)) - 1;
+            }
+            if (stops_ != 0) {
+                return block_ + static_cast<std::size_t>(__builtin_ctzll(stops_));
+            }
+        }
+        stops_ = 0;
+        return size_;
+    }
+
+private:
+    const char* bytes_;
+    std::size_t size_;
+    bool loaded_ = false;
+    std::size_t block_ = 0;
+    std::uint64_t stops_ = 0;  // of the 64 bytes from block_, once loaded_
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int TwoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// A date text that ParseLine converts without a failure, written in plain digits.
+bool IsPlainValidDate(const DateField& date) {
+    const char* d = date.data();
+    for (const std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!IsDigit(d[i])) {
+            return false;
+        }
+    }
+    return IsValidDate(TwoDigits(d + 6) * 100 + TwoDigits(d + 8), TwoDigits(d), TwoDigits(d + 3));
+}
+
+bool HasTwoDigitTimes(std::string_view line) {
+    return IsDigit(line[kHourPosition]) && IsDigit(line[kHourPosition + 1]) &&
+           IsDigit(line[kMinutePosition]) && IsDigit(line[kMinutePosition + 1]);
+}
+
+}  // namespace
+
+unsigned LogChunking::DefaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, 8u) - 1;
+}
+
+MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
+                         const LogChunking& chunking)
+    : log_(log),
+      tokens_(tokens),
+      keep_(keep),
+      chunkBytes_(std::max<std::size_t>(chunking.chunkBytes, 1)),
+      overlap_(keep + 1) {
+    const bool threaded = chunking.threads > 0 && log.Size() >= chunking.threadedFrom;
+    chunks_.resize(threaded ? chunking.threads + 2 : 1);
+    if (!threaded) {
+        return;
+    }
+    try {
+        for (unsigned i = 0; i < chunking.threads; ++i) {
+            threads_.emplace_back([this] { Work(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: the reader marks what no thread takes.
+    }
+}
+
+MarkedLines::~MarkedLines() { Stop(); }
+
+void MarkedLines::Stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    roomForWork_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+    threads_.clear();
+}
+
+void MarkedLines::Work() {
+    for (;;) {
+        std::uint64_t index;
+        {
+            std::unique_lock lock(mutex_);
+            roomForWork_.wait(
+                lock, [this] { return stopping_ || claimed_ < released_ + chunks_.size(); });
+            if (stopping_) {
+                return;
+            }
+            index = claimed_++;
+        }
+        Chunk& chunk = chunks_[index % chunks_.size()];
+        try {
+            Read(chunk, index);
+        } catch (...) {
+            chunk.failure = std::current_exception();
+        }
+        bool awaited;
+        {
+            const std::lock_guard lock(mutex_);
+            chunk.marked = true;
+            awaited = index == released_;  // the reader needs the chunk after those released
+        }
+        if (awaited) {
+            chunkMarked_.notify_one();
+        }
+    }
+}
+
+MarkedLines::Chunk& MarkedLines::Await(std::uint64_t index) {
+    Chunk& chunk = chunks_[index % chunks_.size()];
+    if (threads_.empty()) {
+        Read(chunk, index);
+        return chunk;
+    }
+    std::unique_lock lock(mutex_);
+    // No thread can hold this slot for a later chunk before the reader releases it.
+    chunkMarked_.wait(lock, [&chunk] { return chunk.marked; });
+    return chunk;
+}
+
+void MarkedLines::Release() {
+    if (threads_.empty()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        current_->marked = false;
+        ++released_;
+    }
+    roomForWork_.notify_one();
+}
+
+bool MarkedLines::NextChunk(MarkedLine& line) {
+    while (!finished_) {
+        if (current_ != &none_) {
+            if (current_->lastLineStart) {
+                lastLineStart_ = *current_->lastLineStart;
+            }
+            if (current_->resume) {
+                MarkFrom(*current_, *current_->resume);
+                next_ = 0;
+            } else if (current_->end) {
+                end_ = *current_->end;
+                finished_ = true;
+                // No thread reads the file any more once the last line is given.
+                Stop();
+                break;
+            } else {
+                Release();
+                current_ = &none_;
+            }
+        }
+        if (current_ == &none_) {
+            current_ = &Await(reading_++);
+            next_ = 0;
+            // Faults are injected here, in log order, as the reader reaches each chunk.
+            if (const int error = log_.InjectedReadError()) {
+                throw SystemFileError(error);
+            }
+            if (current_->failure) {
+                std::rethrow_exception(current_->failure);
+            }
+        }
+        if (next_ < current_->lines.size()) {
+            line = current_->lines[next_++];
+            return true;
+        }
+    }
+    return false;
+}
+
+void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
+    chunk.index = index;
+    chunk.lines.clear();
+    chunk.resume.reset();
+    chunk.end.reset();
+    chunk.lastLineStart.reset();
+    chunk.failure = nullptr;
+    if (!chunk.bytes) {
+        chunk.bytes = MakePageBuffer(kLead + chunkBytes_ + overlap_ + kMaskBytes);
+    }
+    const std::uint64_t start = index * chunkBytes_;
+    const std::size_t before = start > 0 ? 1 : 0;
+    const std::size_t wanted = chunkBytes_ + overlap_;
+    const std::size_t got =
+        log_.ReadAt(start - before, chunk.bytes.get() + kLead - before, wanted + before);
+    chunk.size = got > before ? got - before : 0;
+    chunk.fileEnded = chunk.size < wanted;
+    char* const bytes = chunk.bytes.get() + kLead;
+    std::memset(bytes + chunk.size, 0, kMaskBytes);
+
+    std::size_t first = 0;
+    if (before != 0 && got > 0) {
+        const char previous = bytes[-1];
+        if (previous == '\r') {
+            first = chunk.size > 0 && bytes[0] == '\n' ? 1 : 0;
+        } else if (previous == kEndOfFileByte) {
+            chunk.end = start - 1;  // the chunk before ended the log
+            return;
+        } else if (previous != '\n') {
+            // The line of the chunk before goes on up to its terminator.
+            const std::size_t stop = StopFinder(bytes, chunk.size).Next(0);
+            if (stop < chunk.size && bytes[stop] == kEndOfFileByte) {
+                chunk.end = start + stop;
+                return;
+            }
+            first = stop + 1;
+            if (stop + 1 < chunk.size && bytes[stop] == '\r' && bytes[stop + 1] == '\n') {
+                ++first;
+            }
+        }
+    }
+    MarkFrom(chunk, first);
+}
+
+void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
+    const char* const bytes = chunk.bytes.get() + kLead;
+    const std::uint64_t start = chunk.index * chunkBytes_;
+    const std::size_t size = chunk.size;
+    // Lines that start in the chunk are its own; at the file's end, every line left.
+    const std::size_t lineLimit = chunk.fileEnded ? size : std::min(size, chunkBytes_);
+    chunk.lines.clear();
+    chunk.resume.reset();
+    // The date text of the line before, when that line was long enough to be compared.
+    std::optional<DateField> previousDate;
+    bool previousPlain = false;  // that date text is a plain valid date
+
+    StopFinder stops(bytes, size);
+    std::size_t lineStart = from;
+    while (lineStart < lineLimit) {
+        if (chunk.lines.size() == kLinesPerRound) {
+            chunk.resume = lineStart;
+            return;
+        }
+        const std::size_t stop = stops.Next(lineStart);
+        const bool endOfFile = stop < size && bytes[stop] == kEndOfFileByte;
+        if (endOfFile && stop == lineStart) {
+            chunk.end = start + stop;
+            return;
+        }
+        chunk.lastLineStart = start + lineStart;
+        const std::string_view line(bytes + lineStart, std::min(stop - lineStart, keep_));
+        const std::size_t token =
+            tokens_ != nullptr ? tokens_->FirstFoundIn(line) : TokenSearch::kNotFound;
+        bool plain = false;
+        if (line.size() >= kTimeFieldsEnd) {
+            const bool sameDate = previousDate && SameDateText(line.data(), previousDate->data());
+            plain = sameDate && previousPlain && HasTwoDigitTimes(line);
+            if (!sameDate) {
+                previousDate = DateFieldOf(line);
+                previousPlain = IsPlainValidDate(*previousDate);
+            }
+        } else {
+            previousDate.reset();
+        }
+        if (!plain || token != TokenSearch::kNotFound) {
+            chunk.lines.push_back({line, token, start + lineStart});
+        }
+        if (endOfFile) {
+            chunk.end = start + stop;
+            return;
+        }
+        if (stop >= size) {
+            // The line runs past what was read: the end of the file, or the chunk after owns
+            // the next line.
+            break;
+        }
+        lineStart = stop + 1;
+        if (bytes[stop] == '\r' && lineStart < size && bytes[lineStart] == '\n') {
+            ++lineStart;
+        }
+    }
+    if (chunk.fileEnded) {
+        chunk.end = start + size;
+    }
+}
+
+}  // namespace quorvel

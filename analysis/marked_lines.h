@@ -1,0 +1,120 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "analysis/log_chunking.h"
+#include "analysis/token_search.h"
+#include "platform/page_buffer.h"
+#include "platform/text_file.h"
+
+namespace quorvel {
+
+// A line of the log as NextLine gives it (at most `keep` characters), with the index of the
+// first token found in it (TokenSearch::kNotFound when there is none, or no tokens are given).
+struct MarkedLine {
+    std::string_view text;
+    std::size_t token = TokenSearch::kNotFound;
+    std::uint64_t offset = 0;  // where the line starts in the file
+};
+
+// Reads a text file from its start to its end or its first 0x1A, by the line rules of
+// TextFile, and gives in log order every line that its reader has to look at. A line is left out
+// only when no token is found in it and ParseLine would change nothing on it that the line
+// before has not set already: its date text is the one of the line before, a valid date of
+// digits, and its hour and minute are two digits each. The first line of each chunk is always
+// given.
+//
+// The chunks are read with ReadAt and marked on other threads, many lines ahead of the reader,
+// so that the reader handles only the few lines that matter. Errors reach the reader in log
+// order: a read that fails throws InOutError from Next after the lines before it were given.
+class MarkedLines {
+public:
+    // `tokens` (or null) must outlive the object; `log` is open for reading at its start. Each
+    // line is kept to `keep` characters, a few dozen: every chunk reads as many bytes beyond
+    // its end.
+    MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
+                const LogChunking& chunking = {});
+    MarkedLines(const MarkedLines&) = delete;
+    MarkedLines& operator=(const MarkedLines&) = delete;
+    ~MarkedLines();
+
+    // The next line to look at, its text valid until the next call; false after the last one,
+    // when the threads have stopped and the file is the caller's again.
+    bool Next(MarkedLine& line) {
+        const std::vector<MarkedLine>& lines = current_->lines;
+        if (next_ < lines.size()) [[likely]] {
+            // A thread beside wrote the lines: fetch ahead what the reader will look at next.
+            if (next_ + kFetchAhead < lines.size()) {
+                __builtin_prefetch(lines[next_ + kFetchAhead].text.data());
+            }
+            line = lines[next_++];
+            return true;
+        }
+        return NextChunk(line);
+    }
+
+    // Where the lines ended: the file's end as it was read, or the 0x1A that ended them.
+    std::uint64_t End() const { return end_; }
+    // Where the last line of the file starts, given or not; 0 when there is none.
+    std::uint64_t LastLineStart() const { return lastLineStart_; }
+
+private:
+    static constexpr std::size_t kFetchAhead = 8;
+
+    struct Chunk {
+        std::uint64_t index = 0;
+        PageBuffer bytes;
+        std::vector<MarkedLine> lines;
+        std::size_t size = 0;    // bytes read from the chunk's start, its overlap included
+        bool fileEnded = false;  // the read ended at the file's end
+        // Where marking goes on once `lines` are taken: each round keeps only so many lines.
+        std::optional<std::size_t> resume;
+        std::optional<std::uint64_t> end;  // the log ended inside this chunk, at this offset
+        std::optional<std::uint64_t> lastLineStart;  // of the lines that start in the chunk
+        std::exception_ptr failure;  // of a thread's read or marking, for the reader
+        bool marked = false;
+    };
+
+    bool NextChunk(MarkedLine& line);
+    // Reads chunk `index` into `chunk` and marks its first lines.
+    void Read(Chunk& chunk, std::uint64_t index) const;
+    // Marks the lines that start from `from` on, as many as one round keeps.
+    void MarkFrom(Chunk& chunk, std::size_t from) const;
+    Chunk& Await(std::uint64_t index);
+    void Release();
+    void Work();
+    void Stop();
+
+    TextFile& log_;
+    const TokenSearch* tokens_;
+    std::size_t keep_;
+    std::size_t chunkBytes_;
+    std::size_t overlap_;  // bytes read past a chunk for its last line
+    std::vector<Chunk> chunks_;
+    Chunk none_;  // before the first chunk
+    Chunk* current_ = &none_;
+    std::uint64_t reading_ = 0;  // the index of the next chunk to give lines from
+    std::size_t next_ = 0;
+    std::uint64_t end_ = 0;
+    std::uint64_t lastLineStart_ = 0;
+    bool finished_ = false;
+
+    // Threads claim chunks in order, at most chunks_.size() ahead of the reader.
+    std::mutex mutex_;
+    std::condition_variable roomForWork_;  // a slot was released, or stopping
+    std::condition_variable chunkMarked_;  // the chunk the reader waits for is marked
+    std::uint64_t claimed_ = 0;            // chunks handed to a thread so far
+    std::uint64_t released_ = 0;           // chunks the reader is done with
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace quorvel
