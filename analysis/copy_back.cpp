@@ -16,24 +16,12 @@ namespace quorvel {
 
 namespace {
 
-// A failure of the temporary file, told apart from failures of the new log.
-struct TempFileFault {};
-
 // Why the log is not reduced although it could be: what another program writes after the
 // rename would go to the old file, if it holds the log open (a driver that keeps it open for
 // a session), or if the file system cannot tell.
 struct LogNotReduced {
     std::string message;
 };
-
-template <typename Operation>
-auto OnTempFile(Operation operation) {
-    try {
-        return operation();
-    } catch (const InOutError&) {
-        throw TempFileFault{};
-    }
-}
 
 bool IsInGroup(unsigned group) {
     if (group == ::getegid()) {
@@ -112,6 +100,7 @@ std::uint64_t StartOfLastLine(const FileHandle& temp, std::uint64_t size) {
 void TReadLog::CopyBack() {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
     const std::optional<ScannedLog> scanned = std::exchange(scannedLog_, std::nullopt);
+    std::optional<ReducedLogWriter> reduced = std::exchange(reducedLog_, std::nullopt);
     if (!reduceThisRun_) {
         logGuard_.Close();
         tempGuard_.Close();
@@ -121,19 +110,21 @@ void TReadLog::CopyBack() {
     std::string failure;
     bool keepTempFile = false;
     try {
-        switch (scanned ? ReductionOf(settings.ModemLogPath, scanned->status) : Reduction::None) {
-            case Reduction::None:
-                break;
-            case Reduction::Rename:
-                if (!ReplaceLogFromTempFile(*scanned)) {
-                    failure = eraseFailure;
-                }
-                break;
-            case Reduction::InPlace:
-                if (logGuardWritable_) {
+        const Reduction reduction =
+            scanned ? ReductionOf(settings.ModemLogPath, scanned->status) : Reduction::None;
+        // A log whose mode or folder changed during the scan is not reduced the way it was
+        // prepared for, nor another way.
+        if (reduction == plannedReduction_) {
+            switch (reduction) {
+                case Reduction::None:
+                    break;
+                case Reduction::Rename:
+                    ReplaceLog(*scanned, *reduced);
+                    break;
+                case Reduction::InPlace:
                     RewriteLogInPlace(*scanned);
-                }
-                break;
+                    break;
+            }
         }
     } catch (const RewriteInterrupted& interrupted) {
         // The temporary file is what the next start finishes the log from.
@@ -144,6 +135,7 @@ void TReadLog::CopyBack() {
     } catch (const LogNotReduced& notReduced) {
         failure = notReduced.message;
     }
+    reduced.reset();
     TempFile.CloseQuietly();
     logGuard_.Close();
     try {
@@ -190,41 +182,17 @@ void TReadLog::EraseOwnTempFile() {
     EraseFile(temp, *faults_);
 }
 
-bool TReadLog::ReplaceLogFromTempFile(const ScannedLog& scanned) {
+void TReadLog::ReplaceLog(const ScannedLog& scanned, ReducedLogWriter& reduced) {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    // The log is rewritten only from a temporary file that is open for reading, and only
-    // from the one this run wrote.
-    if (OpenText(TempFile, settings.TempFilePath, 'r') != 0) {
-        return false;
-    }
-    const std::optional<FileStatus> reading = TempFile.Status();
-    const std::optional<FileStatus> written = tempGuard_.Status();
-    if (!reading || !written || reading->identity != written->identity) {
-        throw Failure("The tempfile was replaced by another program");
-    }
-    try {
-        FileReplacement replacement(settings.ModemLogPath, *faults_);
-        std::string line;
-        while (!OnTempFile([this] { return TempFile.Eof(); })) {
-            OnTempFile([this, &line] { TempFile.ReadLine(line, kScanLineLength); });
-            if (scanned.dropLastTempLine && OnTempFile([this] { return TempFile.Eof(); })) {
-                break;
-            }
-            replacement.File().WriteLine(line);
-        }
-        OnTempFile([this] { TempFile.Close(); });
-        // The bulk goes to disk before others have to wait for the lease.
-        replacement.File().Sync();
-        LeaseScannedLog(logGuard_, settings.ModemLogPath, scanned);
-        const std::uint64_t carried = CarryOverAppended(logGuard_, scanned, replacement);
-        FileHandle newLog = replacement.CommitLeased(kLeasePatience);
-        logGuard_.ReleaseLease();
-        // What is handed over is written as its writers wrote it, without waiting for the disk.
-        HandOverLateLines(logGuard_, carried, newLog);
-    } catch (const TempFileFault&) {
-        return false;
-    }
-    return true;
+    FileReplacement& replacement = reduced.Finish(scanned.dropLastTempLine);
+    // The bulk goes to disk before others have to wait for the lease.
+    replacement.File().Sync();
+    LeaseScannedLog(logGuard_, settings.ModemLogPath, scanned);
+    const std::uint64_t carried = CarryOverAppended(logGuard_, scanned, replacement);
+    FileHandle newLog = replacement.CommitLeased(kLeasePatience);
+    logGuard_.ReleaseLease();
+    // What is handed over is written as its writers wrote it, without waiting for the disk.
+    HandOverLateLines(logGuard_, carried, newLog);
 }
 
 void TReadLog::RewriteLogInPlace(const ScannedLog& scanned) {

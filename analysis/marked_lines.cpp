@@ -123,7 +123,7 @@ unsigned LogChunking::DefaultThreads() {
 }
 
 MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                         const LogChunking& chunking, TextFile* tokenLinesTo)
+                         const LogChunking& chunking, TokenLinesSink* tokenLinesTo)
     : log_(log),
       tokens_(tokens),
       keep_(keep),

@@ -26,6 +26,16 @@ struct MarkedLine {
     std::uint64_t offset = 0;  // where the line starts in the file
 };
 
+// Where MarkedLines writes the lines with a token: a chunk's lines at a time, each ending in
+// TextFile::kLineEnd, in log order, on the reader's thread.
+class TokenLinesSink {
+public:
+    virtual void Write(std::string_view lines) = 0;
+
+protected:
+    ~TokenLinesSink() = default;
+};
+
 // Reads a text file from its start to its end or its first 0x1A, by the line rules of
 // TextFile, and gives in log order every line that its reader has to look at. A line is left out
 // only when no token is found in it and ParseLine would change nothing on it that the line
@@ -40,11 +50,11 @@ class MarkedLines {
 public:
     // `tokens` (or null) must outlive the object; `log` is open for reading at its start. Each
     // line is kept to `keep` characters, a few dozen: every chunk reads as many bytes beyond
-    // its end. With `tokenLinesTo` (open for writing, outliving the object), every line with a
-    // token is written to it with WriteLine, in log order: the threads gather the lines of a
-    // chunk, and the reader writes them once it has been given them all.
+    // its end. With `tokenLinesTo` (outliving the object), every line with a token is written to
+    // it as WriteLine writes it, in log order: the threads gather the lines of a chunk, and the
+    // reader writes them once it has been given them all.
     MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                const LogChunking& chunking = {}, TextFile* tokenLinesTo = nullptr);
+                const LogChunking& chunking = {}, TokenLinesSink* tokenLinesTo = nullptr);
     MarkedLines(const MarkedLines&) = delete;
     MarkedLines& operator=(const MarkedLines&) = delete;
     ~MarkedLines();
@@ -104,7 +114,7 @@ private:
     std::size_t keep_;
     std::size_t chunkBytes_;
     std::size_t overlap_;  // bytes read past a chunk for its last line
-    TextFile* tokenLinesTo_;
+    TokenLinesSink* tokenLinesTo_;
     std::vector<Chunk> chunks_;
     Chunk none_;  // before the first chunk
     Chunk* current_ = &none_;

@@ -10,6 +10,7 @@
 #include "analysis/date_field.h"
 #include "analysis/log_chunking.h"
 #include "analysis/log_tail.h"
+#include "analysis/reduced_log_writer.h"
 #include "platform/date.h"
 #include "platform/file_faults.h"
 #include "platform/file_handle.h"
@@ -166,8 +167,8 @@ private:
     // a new file renamed over it, or in place where its folder takes no new file.
     enum class Reduction { None, Rename, InPlace };
     Reduction ReductionOf(const std::filesystem::path& log, const FileStatus& status) const;
-    // Writes the reduced log through a replacement; false when the temporary file failed.
-    bool ReplaceLogFromTempFile(const ScannedLog& scanned);
+    // Puts the reduced log that the scan wrote in place of the log.
+    void ReplaceLog(const ScannedLog& scanned, ReducedLogWriter& reduced);
     // Rewrites the log in place from the temporary file, under the log's write lease. A
     // failure before the journal is written leaves the log untouched; after it, it throws
     // RewriteInterrupted and the temporary file must be kept.
@@ -183,8 +184,11 @@ private:
     FileHandle logGuard_;
     FileHandle tempGuard_;
     bool reduceThisRun_ = false;
-    // The log's guard is open for writing, as a rewrite in place needs.
-    bool logGuardWritable_ = false;
+    // How this run means to reduce the log, decided before the scan; the log's guard is open
+    // for writing when in place, as a rewrite in place needs.
+    Reduction plannedReduction_ = Reduction::None;
+    // The reduced log, written during the scan when it is planned by rename.
+    std::optional<ReducedLogWriter> reducedLog_;
     // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
     std::int64_t normalMinutesPerDay_ = 0;
     // The last valid date text ParseLine converted, and its date: a log repeats one date text

@@ -8,6 +8,7 @@
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "analysis/read_progress.h"
+#include "analysis/reduced_log_writer.h"
 #include "analysis/token_search.h"
 
 namespace quorvel {
@@ -81,11 +82,29 @@ std::optional<std::string> UnmatchableToken(const Settings& settings) {
     return std::nullopt;
 }
 
+// The temporary file, and the reduced log while this run writes one.
+class ScanOutput final : public TokenLinesSink {
+public:
+    ScanOutput(TextFile& temp, ReducedLogWriter* reduced) : temp_(temp), reduced_(reduced) {}
+
+    void Write(std::string_view lines) override {
+        temp_.Write(lines);
+        if (reduced_ != nullptr) {
+            reduced_->Write(lines);
+        }
+    }
+
+private:
+    TextFile& temp_;
+    ReducedLogWriter* reduced_;
+};
+
 }  // namespace
 
 bool TReadLog::PrepareReduction() {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
     reduceThisRun_ = false;
+    plannedReduction_ = Reduction::None;
     if (!settings.ReduceSize) {
         return true;
     }
@@ -98,10 +117,11 @@ bool TReadLog::PrepareReduction() {
     }
     // Rewriting in place needs a descriptor that writes, and the lease allows no second one.
     const std::optional<FileStatus> named = StatusOfPath(settings.ModemLogPath);
-    logGuardWritable_ = named && ReductionOf(settings.ModemLogPath, *named) == Reduction::InPlace;
-    logGuard_ = FileHandle(
-        settings.ModemLogPath,
-        logGuardWritable_ ? FileHandle::Access::ReadWrite : FileHandle::Access::Read, *faults_);
+    plannedReduction_ = named ? ReductionOf(settings.ModemLogPath, *named) : Reduction::None;
+    logGuard_ = FileHandle(settings.ModemLogPath,
+                           plannedReduction_ == Reduction::InPlace ? FileHandle::Access::ReadWrite
+                                                                   : FileHandle::Access::Read,
+                           *faults_);
     if (!logGuard_.IsOpen()) {
         return true;
     }
@@ -175,6 +195,9 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
         dlgQuorvel_.FocusPathField(PathField::TempFile);
         return;
     }
+    if (reduceThisRun_ && plannedReduction_ == Reduction::Rename) {
+        reducedLog_.emplace(settings.ModemLogPath, *faults_);
+    }
     try {
         const ScanEnd end = ScanLines(From, To);
         scannedLog_ = DescribeScan(end);
@@ -183,6 +206,7 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
     } catch (...) {
         LogFile.CloseQuietly();
         TempFile.CloseQuietly();
+        reducedLog_.reset();
         logGuard_.Close();
         tempGuard_.Close();
         throw;
@@ -234,8 +258,9 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     ReadProgress progress(dlgQuorvel_, LogFile);
 
     // The lines with a token go to the temporary file as they are.
+    ScanOutput output(TempFile, reducedLog_ ? &*reducedLog_ : nullptr);
     MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks,
-                      TempFile.IsOpen() ? &TempFile : nullptr);
+                      TempFile.IsOpen() ? &output : nullptr);
     MarkedLine marked;
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;

@@ -103,10 +103,10 @@ void SyncDirectoryOf(const std::filesystem::path& file) {
 FileReplacement::FileReplacement(std::filesystem::path target, const FileFaults& faults)
     : faults_(&faults), target_(ResolvedTarget(std::move(target))), file_(faults) {
     RemoveLeftovers(target_);
-    const std::optional<FileStatus> targetStatus = StatusOfPath(target_);
+    targetStatus_ = StatusOfPath(target_);
     std::optional<unsigned> permissions;
-    if (targetStatus) {
-        permissions = targetStatus->mode & 0777;
+    if (targetStatus_) {
+        permissions = targetStatus_->mode & 0777;
     }
     const std::string hiddenPrefix = HiddenPrefix(target_);
     for (int attempt = 1;; ++attempt) {
@@ -120,10 +120,11 @@ FileReplacement::FileReplacement(std::filesystem::path target, const FileFaults&
             throw SystemFileError(error);
         }
     }
+    file_.WriteBehind();
     freshLock_ = FileHandle(fresh_, FileHandle::Access::Read);
     freshLock_.TryLock();
-    if (targetStatus) {
-        if (const int error = TakeOwnership(fresh_, *targetStatus); error != 0) {
+    if (targetStatus_) {
+        if (const int error = TakeOwnership(fresh_, *targetStatus_); error != 0) {
             Discard();
             throw SystemFileError(error);
         }
@@ -138,7 +139,24 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::WriteBytes(std::string_view bytes) { file_.Write(bytes); }
 
+void FileReplacement::KeepTargetStatus() {
+    const std::optional<FileStatus> now = StatusOfPath(target_);
+    if (!targetStatus_ || !now ||
+        (now->owner == targetStatus_->owner && now->group == targetStatus_->group &&
+         now->mode == targetStatus_->mode)) {
+        return;
+    }
+    if (::chmod(fresh_.c_str(), now->mode & 0777) != 0) {
+        throw SystemFileError(errno);
+    }
+    if (const int error = TakeOwnership(fresh_, *now); error != 0) {
+        throw SystemFileError(error);
+    }
+    targetStatus_ = now;
+}
+
 void FileReplacement::Rename() {
+    KeepTargetStatus();
     if (const int injected = faults_->ErrorFor(FileOperation::Rename, target_); injected != 0) {
         throw SystemFileError(injected);
     }

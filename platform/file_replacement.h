@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "platform/file_faults.h"
 #include "platform/file_handle.h"
@@ -14,8 +15,9 @@ namespace quorvel {
 // the target. Until Commit() the target is untouched; a replacement that is destroyed
 // without Commit() removes its fresh file, and the next replacement of the same target
 // removes fresh files that an ended program left behind. The target's owner, group and
-// permissions are kept, and a target that is a symbolic link keeps the link: the file it
-// points to is replaced.
+// permissions are kept, as they are at the commit, and a target that is a symbolic link keeps
+// the link: the file it points to is replaced. What is written goes to disk while it is
+// written (TextFile::WriteBehind), so that a large replacement commits quickly.
 class FileReplacement {
 public:
     // Throws InOutError when the fresh file cannot be created or given the target's owner
@@ -42,6 +44,9 @@ public:
     FileHandle CommitLeased(std::chrono::milliseconds patience);
 
 private:
+    // Gives the fresh file the target's owner, group and permissions where they changed since
+    // it was created.
+    void KeepTargetStatus();
     void Rename();
     // Closes and removes the fresh file, dropping any error.
     void Discard() noexcept;
@@ -53,6 +58,8 @@ private:
     // Locked while the fresh file is written: a fresh file that nobody holds locked is a
     // leftover of a program that ended before it could commit.
     FileHandle freshLock_;
+    // The target's status that the fresh file was given.
+    std::optional<FileStatus> targetStatus_;
     bool committed_ = false;
 };
 

@@ -19,6 +19,8 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 // Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
 constexpr std::size_t kPadding = 64;
 constexpr char kSentinel = '\r';
+// How much WriteBehind lets pile up: enough for the disk to write in large requests.
+constexpr std::uint64_t kWriteBehindStep = 4 << 20;
 
 void ThrowIfInjected(int error) {
     if (error != 0) {
@@ -47,6 +49,9 @@ void TextFile::Reset(const std::filesystem::path& path) {
     begin_ = 0;
     end_ = 0;
     position_ = 0;
+    writeBehind_ = false;
+    written_ = 0;
+    handedToDisk_ = 0;
 }
 
 void TextFile::Attach(int fd, bool writing) {
@@ -279,8 +284,15 @@ void TextFile::FlushBuffer() {
             throw SystemFileError(error);
         }
         written += static_cast<std::size_t>(count);
+        written_ += static_cast<std::uint64_t>(count);
     }
     end_ = 0;
+    if (writeBehind_ && written_ - handedToDisk_ >= kWriteBehindStep) {
+        // Only a request to start writing: Sync reports what fails.
+        ::sync_file_range(fd_, static_cast<off_t>(handedToDisk_),
+                          static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
+    }
 }
 
 void TextFile::Sync() {

@@ -136,6 +136,10 @@ public:
     // Writes out the buffer and asks the system to put the file on disk.
     void Sync();
 
+    // From now on (write mode), every few MiB written are handed to the disk at once, so that
+    // a Sync at the end finds little left to write.
+    void WriteBehind() { writeBehind_ = true; }
+
     // Writes out what is buffered and closes; a no-op on a closed file.
     void Close();
 
@@ -163,6 +167,9 @@ private:
     std::size_t begin_ = 0;  // read mode: next unread byte; write mode: unused
     std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;
+    bool writeBehind_ = false;
+    std::uint64_t written_ = 0;       // write mode: bytes written to the file
+    std::uint64_t handedToDisk_ = 0;  // the first written_ bytes, with WriteBehind
 };
 
 // The InOutError for a failed system call: what() is strerror(errorNumber).

@@ -51,10 +51,14 @@ TEST(CopyBackTest, LogWithoutTokenLinesIsReducedToNothing) {
     EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
 }
 
+// The file a fault hits: those on the replacement from the start, as it is written during the
+// scan; the others once the scan has ended, which reads the log and writes the temporary file.
+enum class Target { Temp, Replacement, Log };
+
 struct FaultCase {
     const char* name;
     FileOperation operation;
-    bool onTempFile;  // otherwise any file but the temporary file: the log's replacement
+    Target target;
     bool logReduced;
     bool eraseMessage;  // otherwise "Tempfile error: " and the system's text
 };
@@ -69,15 +73,16 @@ class CopyBackFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(CopyBackFaultTest, LogIsNeverLostAndTheFailureShown) {
     const FaultCase& c = GetParam();
     ReducingBench bench;
-    const std::filesystem::path temp = bench.tempPath();
     bool scanDone = false;
     const ScopedFaults faults(
         bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
-            if (operation == FileOperation::OpenRead && path == temp) {
-                scanDone = true;
-            }
-            const bool target = c.onTempFile ? path == temp : path != temp;
-            return scanDone && operation == c.operation && target ? EACCES : 0;
+            const bool hit = c.target == Target::Replacement ? bench.IsReplacement(path)
+                             : c.target == Target::Temp      ? path == bench.tempPath()
+                                                             : path == bench.logPath();
+            const bool failed =
+                (scanDone || c.target == Target::Replacement) && operation == c.operation && hit;
+            scanDone = scanDone || bench.EndsTheScan(operation, path);
+            return failed ? EACCES : 0;
         });
 
     bench.readLog.Analyse(kMon, kMon);
@@ -99,28 +104,80 @@ TEST_P(CopyBackFaultTest, LogIsNeverLostAndTheFailureShown) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CopyBackFaultTest,
     ::testing::Values(
-        FaultCase{"TempUnreadable", FileOperation::OpenRead, true, false, true},
-        FaultCase{"TempReadFails", FileOperation::Read, true, false, true},
-        FaultCase{"TempCloseFails", FileOperation::Close, true, false, true},
-        FaultCase{"TempEraseFails", FileOperation::Erase, true, true, true},
-        FaultCase{"ReplacementRefused", FileOperation::OpenWrite, false, false, false},
-        FaultCase{"ReplacementWriteFails", FileOperation::Write, false, false, false},
-        FaultCase{"ReplacementSyncFails", FileOperation::Sync, false, false, false},
-        FaultCase{"RenameRefused", FileOperation::Rename, false, false, false},
-        FaultCase{"AppendedBytesUnreadable", FileOperation::Read, false, false, false}),
+        FaultCase{"TempEraseFails", FileOperation::Erase, Target::Temp, true, true},
+        FaultCase{"ReplacementRefused", FileOperation::OpenWrite, Target::Replacement, false,
+                  false},
+        FaultCase{"ReplacementWriteFails", FileOperation::Write, Target::Replacement, false, false},
+        FaultCase{"ReplacementSyncFails", FileOperation::Sync, Target::Replacement, false, false},
+        FaultCase{"RenameRefused", FileOperation::Rename, Target::Log, false, false},
+        FaultCase{"AppendedBytesUnreadable", FileOperation::Read, Target::Log, false, false}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// The replacement fills the disk while the scan writes it: the scan goes on to its totals, the
+// log stays as it is, and the failure is told once the scan has ended.
+TEST(CopyBackTest, AReplacementFailingDuringTheScanLeavesTheLogAndTheTotals) {
+    std::string large;
+    for (int call = 0; call < 4000; ++call) {
+        large += FullLog();
+    }
+    AnalysisBench kept;
+    kept.WriteLog(large);
+    kept.readLog.Analyse(kMon, kMon);
+    ReducingBench bench;
+    bench.WriteLog(large);
+    bool scanDone = false;
+    bool failedDuringScan = false;
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            scanDone = scanDone || bench.EndsTheScan(operation, path);
+            if (operation != FileOperation::Write || !bench.IsReplacement(path)) {
+                return 0;
+            }
+            failedDuringScan = failedDuringScan || !scanDone;
+            return ENOSPC;
+        });
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(failedDuringScan);
+    EXPECT_EQ(bench.LogBytes(), large);
+    EXPECT_EQ(bench.MessageTexts(),
+              std::vector<std::string>{"Tempfile error: " + std::string(strerror(ENOSPC))});
+    EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
+    for (const TotalField field :
+         {TotalField::DialPrice, TotalField::MinutesPrice, TotalField::Total}) {
+        EXPECT_EQ(bench.window.TotalText(field), kept.window.TotalText(field));
+    }
+    EXPECT_NE(kept.window.TotalText(TotalField::DialPrice).find("(4000 dials)"), std::string::npos);
+    EXPECT_EQ(bench.window.Lines(), kept.window.Lines());
+}
+
+// A temporary file that fails in the scan ends the run with its error; the replacement begun
+// for the reduction goes with it.
+TEST(CopyBackTest, ATempFileFailingInTheScanLeavesNoReplacement) {
+    ReducingBench bench;
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            return operation == FileOperation::Close && path == bench.tempPath() ? EIO : 0;
+        });
+
+    EXPECT_THROW(bench.readLog.Analyse(kMon, kMon), InOutError);
+
+    EXPECT_EQ(bench.LogBytes(), FullLog());
+    EXPECT_EQ(FilesIn(bench.directory.Path()),
+              (std::set<std::string>{"modemlog.txt", "tempfile.txt"}));
+}
 
 // Another program appends to the log after the scan has read it: those bytes are kept as they
 // are, after the reduced lines.
 TEST(CopyBackTest, BytesAppendedAfterTheScanAreCarriedOver) {
     ReducingBench bench;
-    const std::filesystem::path temp = bench.tempPath();
     const std::filesystem::path log = bench.logPath();
     const std::string appended = LogLine("03-17-1998", "08:00", kDial) + "half a li";
     bool appendedOnce = false;
     const ScopedFaults faults(
         bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
-            if (operation == FileOperation::OpenRead && path == temp && !appendedOnce) {
+            if (bench.EndsTheScan(operation, path) && !appendedOnce) {
                 appendedOnce = true;
                 std::ofstream(log, std::ios::binary | std::ios::app) << appended;
             }
@@ -156,17 +213,16 @@ TEST(CopyBackTest, LogChangedAfterTheScanIsNotReplaced) {
     };
     for (const Change& change : changes) {
         ReducingBench bench;
-        const std::filesystem::path temp = bench.tempPath();
         const std::filesystem::path log = bench.logPath();
         bool changed = false;
-        const ScopedFaults faults(
-            bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
-                if (operation == FileOperation::OpenRead && path == temp && !changed) {
-                    changed = true;
-                    change.apply(log);
-                }
-                return 0;
-            });
+        const ScopedFaults faults(bench.faults,
+                                  [&](FileOperation operation, const std::filesystem::path& path) {
+                                      if (bench.EndsTheScan(operation, path) && !changed) {
+                                          changed = true;
+                                          change.apply(log);
+                                      }
+                                      return 0;
+                                  });
 
         bench.readLog.Analyse(kMon, kMon);
 

@@ -47,28 +47,32 @@ TEST(LogGuardTest, ASecondRunDuringAReductionLeavesTheLogAndTheTempFileAlone) {
     UseDefaultSettings(secondWindow.MutableSettings(), first.directory.Path());
     secondWindow.MutableSettings().ReduceSize = true;
     PlannedFaults secondFaults;
-    secondFaults.Set([&temp](FileOperation operation, const std::filesystem::path& path) {
+    bool secondMadeAReplacement = false;
+    secondFaults.Set([&](FileOperation operation, const std::filesystem::path& path) {
+        secondMadeAReplacement = secondMadeAReplacement || first.IsReplacement(path);
         return operation == FileOperation::Write && path == temp ? EIO : 0;
     });
     TReadLog second(secondWindow, secondFaults);
     second.Init();
     bool secondRan = false;
-    const ScopedFaults faults(
-        first.faults, [&](FileOperation operation, const std::filesystem::path& path) {
-            if (operation == FileOperation::OpenRead && path == temp && !secondRan) {
-                secondRan = true;
-                try {
-                    second.Analyse(kMon, kMon);
-                } catch (const InOutError&) {
-                    // the second run's own failure; the first run's result is what counts
-                }
-            }
-            return 0;
-        });
+    const ScopedFaults faults(first.faults,
+                              [&](FileOperation operation, const std::filesystem::path& path) {
+                                  if (first.EndsTheScan(operation, path) && !secondRan) {
+                                      secondRan = true;
+                                      try {
+                                          second.Analyse(kMon, kMon);
+                                      } catch (const InOutError&) {
+                                          // the second run's own failure; the first run's result is
+                                          // what counts
+                                      }
+                                  }
+                                  return 0;
+                              });
 
     first.readLog.Analyse(kMon, kMon);
 
     EXPECT_TRUE(secondRan);
+    EXPECT_FALSE(secondMadeAReplacement);
     EXPECT_EQ(first.LogBytes(), TokenLines());
     EXPECT_EQ(first.MessageTexts(), kNoMessage);
     EXPECT_EQ(MessageTextsOf(secondWindow),
@@ -157,7 +161,7 @@ TEST(LogGuardTest, ALastLineWithoutItsLineEndIsCarriedOverWhole) {
     bool completed = false;
     const ScopedFaults faults(
         bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
-            if (operation == FileOperation::OpenRead && path == bench.tempPath() && !completed) {
+            if (bench.EndsTheScan(operation, path) && !completed) {
                 completed = true;
                 std::ofstream(log, std::ios::binary | std::ios::app) << " 0123456\r\n";
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ struct ReducingBench : AnalysisBench {
         return "Error! Could not erase tempfile " + window.CurrentSettings().TempFilePath;
     }
     std::vector<std::string> MessageTexts() const { return MessageTextsOf(window); }
+    // The file operation that ends the scan: the log is closed, and the copy-back follows.
+    bool EndsTheScan(FileOperation operation, const std::filesystem::path& path) const {
+        return operation == FileOperation::Close && path == logPath();
+    }
+    // The fresh file that a reduction writes beside the log and renames over it.
+    bool IsReplacement(const std::filesystem::path& path) const {
+        return path.filename().string().starts_with("." + logPath().filename().string() + ".");
+    }
 };
 
 }  // namespace quorvel::testing
