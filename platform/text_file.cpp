@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+
+#include "platform/background_sync.h"
 
 namespace quorvel {
 
@@ -19,8 +22,8 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 // Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
 constexpr std::size_t kPadding = 64;
 constexpr char kSentinel = '\r';
-// How much WriteBehind lets pile up: enough for the disk to write in large requests.
-constexpr std::uint64_t kWriteBehindStep = 4 << 20;
+// How much WriteBehind lets pile up before it syncs: each sync waits for the whole disk cache.
+constexpr std::uint64_t kWriteBehindStep = 16 << 20;
 
 void ThrowIfInjected(int error) {
     if (error != 0) {
@@ -39,6 +42,8 @@ bool ClearNonBlocking(int fd) {
 
 InOutError SystemFileError(int errorNumber) { return InOutError(std::strerror(errorNumber)); }
 
+TextFile::TextFile(const FileFaults& faults) : faults_(&faults) {}
+
 TextFile::~TextFile() { CloseQuietly(); }
 
 void TextFile::Reset(const std::filesystem::path& path) {
@@ -51,7 +56,7 @@ void TextFile::Reset(const std::filesystem::path& path) {
     position_ = 0;
     writeBehind_ = false;
     written_ = 0;
-    handedToDisk_ = 0;
+    syncRequested_ = 0;
 }
 
 void TextFile::Attach(int fd, bool writing) {
@@ -287,18 +292,40 @@ void TextFile::FlushBuffer() {
         written_ += static_cast<std::uint64_t>(count);
     }
     end_ = 0;
-    if (writeBehind_ && written_ - handedToDisk_ >= kWriteBehindStep) {
-        // Only a request to start writing: Sync reports what fails.
-        ::sync_file_range(fd_, static_cast<off_t>(handedToDisk_),
-                          static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
-        handedToDisk_ = written_;
+    if (writeBehind_ && written_ - syncRequested_ >= kWriteBehindStep) {
+        syncRequested_ = written_;
+        SyncBehind();
     }
+}
+
+void TextFile::SyncBehind() {
+    if (!behind_) {
+        try {
+            behind_ = std::make_unique<BackgroundSync>(fd_);
+        } catch (const std::system_error&) {
+            // Without a thread, Sync does all the work.
+            writeBehind_ = false;
+            return;
+        }
+    }
+    behind_->Request();
+}
+
+int TextFile::StopWritingBehind() {
+    writeBehind_ = false;
+    if (!behind_) {
+        return 0;
+    }
+    const int error = behind_->Finish();
+    behind_.reset();
+    return error;
 }
 
 void TextFile::Sync() {
     RequireWriting();
     FlushBuffer();
     ThrowIfInjected(Injected(FileOperation::Sync));
+    ThrowIfInjected(StopWritingBehind());
     if (::fsync(fd_) != 0) {
         throw SystemFileError(errno);
     }
@@ -316,10 +343,13 @@ void TextFile::Close() {
             flushFailure = failure;
         }
     }
+    const int syncError = StopWritingBehind();
     const int injected = Injected(FileOperation::Close);
     // Linux releases the descriptor even when close() reports an error, EINTR included.
     const int result = ::close(fd_);
-    const int closeError = injected != 0 ? injected : (result != 0 && errno != EINTR ? errno : 0);
+    const int closeError = injected != 0                   ? injected
+                           : result != 0 && errno != EINTR ? errno
+                                                           : syncError;
     fd_ = -1;
     begin_ = 0;
     end_ = 0;

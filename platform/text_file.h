@@ -20,6 +20,8 @@
 
 namespace quorvel {
 
+class BackgroundSync;
+
 namespace text_file_detail {
 
 inline constexpr char kEndOfFileByte = 0x1A;
@@ -61,7 +63,7 @@ class TextFile {
 public:
     static constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
 
-    explicit TextFile(const FileFaults& faults = NoFileFaults()) : faults_(&faults) {}
+    explicit TextFile(const FileFaults& faults = NoFileFaults());
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();  // closes without raising
@@ -136,9 +138,9 @@ public:
     // Writes out the buffer and asks the system to put the file on disk.
     void Sync();
 
-    // From now on (write mode), every few MiB written are handed to the disk at once, so that
-    // a Sync at the end finds little left to write.
-    void WriteBehind() { writeBehind_ = true; }
+    // From now on (write mode) until Sync, every few MiB written are put on disk on a thread
+    // beside the writer, so that Sync finds little left to do.
+    void WriteBehind() { writeBehind_ = IsOpenForWriting(); }
 
     // Writes out what is buffered and closes; a no-op on a closed file.
     void Close();
@@ -154,6 +156,9 @@ private:
     bool Fill();
     bool NextLineInFull(std::string_view& line, std::size_t keep);
     void FlushBuffer();
+    void SyncBehind();
+    // Ends WriteBehind; gives the errno value of a sync of it that failed, or 0.
+    int StopWritingBehind();
 
     int Injected(FileOperation operation) const { return faults_->ErrorFor(operation, path_); }
 
@@ -168,8 +173,9 @@ private:
     std::size_t end_ = 0;    // read mode: end of valid bytes; write mode: bytes pending
     std::uint64_t position_ = 0;
     bool writeBehind_ = false;
-    std::uint64_t written_ = 0;       // write mode: bytes written to the file
-    std::uint64_t handedToDisk_ = 0;  // the first written_ bytes, with WriteBehind
+    std::unique_ptr<BackgroundSync> behind_;  // started once there is enough to sync
+    std::uint64_t written_ = 0;               // write mode: bytes written to the file
+    std::uint64_t syncRequested_ = 0;         // written_ when writeBehind_ was last asked to sync
 };
 
 // The InOutError for a failed system call: what() is strerror(errorNumber).

@@ -235,6 +235,39 @@ TEST(CopyBackTest, LogChangedAfterTheScanIsNotReplaced) {
     }
 }
 
+// The log's mode changes while the scan reads it: the reduced log gets the new mode, and a log
+// that may no longer be written is left as it is.
+TEST(CopyBackTest, ALogWhoseModeChangesDuringTheScanKeepsTheNewMode) {
+    struct Change {
+        std::filesystem::perms mode;
+        bool reduced;
+    };
+    for (const Change change : {Change{std::filesystem::perms(0600), true},
+                                Change{std::filesystem::perms(0444), false}}) {
+        SCOPED_TRACE(static_cast<unsigned>(change.mode));
+        ReducingBench bench;
+        const std::filesystem::path log = bench.logPath();
+        std::filesystem::permissions(log, std::filesystem::perms(0640));
+        bool changed = false;
+        const ScopedFaults faults(
+            bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+                if (operation == FileOperation::Read && path == log && !changed) {
+                    changed = true;
+                    std::filesystem::permissions(log, change.mode);
+                }
+                return 0;
+            });
+
+        bench.readLog.Analyse(kMon, kMon);
+
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(bench.LogBytes(), change.reduced ? TokenLines() : FullLog());
+        EXPECT_EQ(std::filesystem::status(log).permissions(), change.mode);
+        EXPECT_EQ(FilesIn(bench.directory.Path()), kOnlyTheLog);
+        EXPECT_TRUE(bench.window.Messages().empty());
+    }
+}
+
 TEST(CopyBackTest, WithoutReductionTheTempFileStays) {
     AnalysisBench bench;
     bench.WriteLog(FullLog());

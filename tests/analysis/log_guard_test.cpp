@@ -642,6 +642,30 @@ TEST_P(InPlaceWriterTest, NothingAppendedDuringAReductionIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, InPlaceWriterTest, kWriterCases, WriterCaseName);
 
+// A folder that takes new files again by the end of the scan changes how the log would be
+// reduced: the run reduces it neither way, and leaves nothing behind.
+TEST(InPlaceReductionTest, LeavesALogWhoseFolderChangedDuringTheScan) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to other users";
+    }
+    InPlaceBench bench;
+    PlannedFaults faults;
+    bool opened = false;
+    faults.Set([&](FileOperation operation, const std::filesystem::path& path) {
+        if (operation == FileOperation::Read && path == bench.log && !opened) {
+            opened = true;
+            ::chmod(bench.folder.c_str(), 0755);
+        }
+        return 0;
+    });
+
+    EXPECT_EQ(bench.AsUser(kAnalyse, faults), "");
+    EXPECT_EQ(std::filesystem::status(bench.folder).permissions(), std::filesystem::perms(0755));
+    EXPECT_EQ(ReadFileBytes(bench.log), bench.original);
+    EXPECT_EQ(NamesIn(bench.folder), std::vector<std::string>{"modemlog.txt"});
+    EXPECT_EQ(NamesIn(bench.temps), std::vector<std::string>{});
+}
+
 // Lines that end in a line feed alone come back with CR LF: a log of token lines would grow,
 // and in place it is left as it is.
 TEST(InPlaceReductionTest, LeavesALogThatWouldGrow) {

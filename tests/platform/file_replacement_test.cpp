@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +59,33 @@ TEST(FileReplacementTest, CommitPutsTheNewContentInPlaceAndKeepsPermissions) {
     EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "new\r\nraw");
     EXPECT_EQ(PermissionsOf(scratch / "target.txt"), 0640u);
     EXPECT_EQ(Names(scratch.Path()), std::vector<std::string>{"target.txt"});
+}
+
+// The target's owner, group and permissions may change while a large replacement is written:
+// the new content gets them as they are at the commit.
+TEST(FileReplacementTest, KeepsTheTargetsStatusAsItIsAtTheCommit) {
+    ScratchDirectory scratch;
+    const std::filesystem::path target = scratch / "target.txt";
+    WriteFileBytes(target, "old\r\n");
+    std::filesystem::permissions(target, std::filesystem::perms(0640));
+    const bool root = ::geteuid() == 0;
+    {
+        FileReplacement replacement(target);
+        replacement.WriteBytes("new");
+        std::filesystem::permissions(target, std::filesystem::perms(0604));
+        if (root) {
+            ASSERT_EQ(::chown(target.c_str(), 1000, 1000), 0);
+        }
+        replacement.Commit();
+    }
+    EXPECT_EQ(ReadFileBytes(target), "new");
+    EXPECT_EQ(PermissionsOf(target), 0604u);
+    if (root) {
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 1000u);
+        EXPECT_EQ(status.st_gid, 1000u);
+    }
 }
 
 TEST(FileReplacementTest, CreatesAMissingTargetWithTheUsualPermissions) {
