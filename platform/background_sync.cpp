@@ -34,7 +34,7 @@ void BackgroundSync::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return requested_ || stopping_; });
-        if (stopping_) {
+        if (!requested_) {
             return;
         }
         requested_ = false;

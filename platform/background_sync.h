@@ -20,8 +20,9 @@ public:
     // Asks for a sync of everything written so far; never waits for the disk.
     void Request();
 
-    // Stops the thread and gives the errno value of the first sync that failed, or 0. A failed
-    // sync reports its error to one caller only, so the owner has to report it again.
+    // Stops the thread once a sync asked for is done, and gives the errno value of the first
+    // sync that failed, or 0. The system reports a failed sync to one caller only: the owner
+    // has to report it again.
     int Finish();
 
 private:

@@ -193,6 +193,41 @@ TEST(TextFileTest, EndsEveryWrittenLineWithCarriageReturnAndLineFeed) {
     EXPECT_EQ(ReadFileBytes(scratch / "out.txt"), "first\r\n\r\n" + big + "\r\nraw");
 }
 
+// Writing behind keeps every byte in order while the syncs run beside the writer, and a sync
+// that failed there is reported, even to a writer that only closes the file: the system tells
+// one caller only.
+TEST(TextFileTest, WritingBehindKeepsTheBytesAndReportsAFailedSync) {
+    ScratchDirectory scratch;
+    std::string bytes;
+    for (int block = 0; bytes.size() < (20u << 20); ++block) {
+        bytes += "block " + std::to_string(block) + "\r\n";
+    }
+    TextFile file;
+    ASSERT_EQ(file.Open(scratch / "out.txt", 'w'), 0);
+    file.WriteBehind();
+    file.Write(bytes);
+    file.Sync();
+    file.Write("after the sync");
+    file.Close();
+    EXPECT_EQ(ReadFileBytes(scratch / "out.txt"), bytes + "after the sync");
+
+    // /dev/null takes every write and refuses every sync.
+    for (const bool behind : {false, true}) {
+        SCOPED_TRACE(behind);
+        ASSERT_EQ(file.Open("/dev/null", 'w'), 0);
+        if (behind) {
+            file.WriteBehind();
+        }
+        file.Write(bytes);
+        if (behind) {
+            EXPECT_THROW(file.Close(), InOutError);
+        } else {
+            EXPECT_NO_THROW(file.Close());
+        }
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
 TEST(TextFileTest, OpenGivesZeroOrMinusOneAndNeverRaises) {
     ScratchDirectory scratch;
     WriteFileBytes(scratch / "old.txt", "old content\r\n");
