@@ -24,14 +24,18 @@ struct MarkedLine {
     std::string_view text;
     std::size_t token = TokenSearch::kNotFound;
     std::uint64_t offset = 0;  // where the line starts in the file
+    // The lines right after it that are the same text without a token, and so have the same
+    // effect once more each: a log of broken lines repeats one line millions of times.
+    std::uint64_t repeats = 0;
 };
 
 // Reads a text file from its start to its end or its first 0x1A, by the line rules of
 // TextFile, and gives in log order every line that its reader has to look at. A line is left out
 // only when no token is found in it and ParseLine would change nothing on it that the line
 // before has not set already: its date text is the one of the line before, a valid date of
-// digits, and its hour and minute are two digits each. The first line of each chunk is always
-// given.
+// digits, and its hour and minute are two digits each. A line without a token that is the
+// same as the line right before it, which was given, is counted in that line's `repeats`
+// instead. The first line of each chunk is always given.
 //
 // The chunks are read with ReadAt and marked on other threads, many lines ahead of the reader,
 // so that the reader handles only the few lines that matter. Errors reach the reader in log

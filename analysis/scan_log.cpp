@@ -240,7 +240,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;
         progress.Check(marked.offset);
-        ParseDateAndTime(line, scratchHour, scratchMinute);
+        ParseMarkedLine(marked, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(marked.token);
         if (lineClass == LineClass::Other) {
             continue;
