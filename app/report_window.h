@@ -91,6 +91,7 @@ public:
     void SetRecordSink(CallRecordSink* sink) { recordSink_ = sink; }
     void AddCountedLine(const CountedLine& line) override;
     void AddPricedCall(const PricedCall& call) override;
+    bool TakesRecords() const override { return recordSink_ != nullptr; }
 
     CompactDateList& FromList() override { return from_; }
     CompactDateList& ToList() override { return to_; }

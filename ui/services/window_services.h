@@ -74,6 +74,8 @@ public:
     // beside its line. Nothing is shown of them unless a window chooses to take them.
     virtual void AddCountedLine(const CountedLine&) {}
     virtual void AddPricedCall(const PricedCall&) {}
+    // False when the two above do nothing for the run about to start, which spares making them.
+    virtual bool TakesRecords() const { return true; }
 
     virtual DateList& FromList() = 0;
     virtual DateList& ToList() = 0;
