@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #if defined(__SSE2__)
@@ -267,6 +268,11 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.failure = nullptr;
     if (!chunk.bytes) {
         chunk.bytes = MakePageBuffer(kLead + chunkBytes_ + overlap_ + kMaskBytes);
+        // Room for a chunk of nothing but token lines, which gain a byte or two of line end
+        // each, so that the text does not double its room on the last few.
+        if (tokenLinesTo_ != nullptr) {
+            chunk.tokenLines.reserve(chunkBytes_ + chunkBytes_ / 8 + overlap_);
+        }
     }
     const std::uint64_t start = index * chunkBytes_;
     const std::size_t before = start > 0 ? 1 : 0;
@@ -332,7 +338,8 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
         }
         chunk.lastLineStart = start + lineStart;
         const std::string_view line(bytes + lineStart, std::min(stop - lineStart, keep_));
-        if (previousGivenWithoutToken && chunk.lines.back().text == line) {
+        if (previousGivenWithoutToken && chunk.lines.back().text == line &&
+            chunk.lines.back().repeats < std::numeric_limits<std::uint32_t>::max()) {
             // The same text has no token either, and leaves the dates seen as they are.
             ++chunk.lines.back().repeats;
         } else {
@@ -352,7 +359,8 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
             }
             previousGivenWithoutToken = !plain && token == TokenSearch::kNotFound;
             if (!plain || token != TokenSearch::kNotFound) {
-                chunk.lines.push_back({line, token, start + lineStart});
+                chunk.lines.push_back(
+                    {line, start + lineStart, static_cast<std::uint32_t>(token), 0});
                 if (tokenLinesTo_ != nullptr && token != TokenSearch::kNotFound) {
                     chunk.tokenLines += line;
                     chunk.tokenLines += TextFile::kLineEnd;

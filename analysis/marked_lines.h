@@ -22,11 +22,12 @@ namespace quorvel {
 // first token found in it (TokenSearch::kNotFound when there is none, or no tokens are given).
 struct MarkedLine {
     std::string_view text;
-    std::size_t token = TokenSearch::kNotFound;
     std::uint64_t offset = 0;  // where the line starts in the file
+    // Of 32 bits, as the repeats: the chunks in flight hold thousands of lines each.
+    std::uint32_t token = TokenSearch::kNotFound;
     // The lines right after it that are the same text without a token, and so have the same
     // effect once more each: a log of broken lines repeats one line millions of times.
-    std::uint64_t repeats = 0;
+    std::uint32_t repeats = 0;
 };
 
 // Reads a text file from its start to its end or its first 0x1A, by the line rules of
