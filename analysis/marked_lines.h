@@ -23,7 +23,7 @@ namespace quorvel {
 struct MarkedLine {
     std::string_view text;
     std::uint64_t offset = 0;  // where the line starts in the file
-    // Of 32 bits, as the repeats: the chunks in flight hold thousands of lines each.
+    // 32 bits, as the repeats: the chunks in flight hold thousands of marked lines.
     std::uint32_t token = TokenSearch::kNotFound;
     // The lines right after it that are the same text without a token, and so have the same
     // effect once more each: a log of broken lines repeats one line millions of times.

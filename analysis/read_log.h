@@ -43,11 +43,11 @@ inline constexpr int kMinutesPerDay = 1440;
 // Characters of a log line that the scan keeps.
 inline constexpr std::size_t kScanLineLength = 80;
 
+struct MarkedLine;
+
 // The analyser. It reaches the Settings and everything it shows through the window it is
 // given, at the moment of use. Failures: ParseLine and PriceCall report their own; file
 // errors of the scan pass to the caller as InOutError (Failure).
-struct MarkedLine;
-
 class TReadLog {
 public:
     explicit TReadLog(WindowServices& dlgQuorvel, const FileFaults& faults = NoFileFaults());
