@@ -23,7 +23,7 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         while (lines.Next(marked)) {
             const std::string_view line = marked.text;
             progress.Check(marked.offset);
-            ParseDateAndTime(line, hour, minute);
+            ParseMarkedLine(marked, hour, minute);
             if (!anyEntry || !HasDateText(line, lastEntry)) {
                 lastEntry = DateFieldOf(line);
                 FromList.Append(View(lastEntry));

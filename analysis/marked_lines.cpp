@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 #if defined(__SSE2__)
@@ -267,6 +268,11 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.failure = nullptr;
     if (!chunk.bytes) {
         chunk.bytes = MakePageBuffer(kLead + chunkBytes_ + overlap_ + kMaskBytes);
+        // Room for a chunk of nothing but token lines, which gain a byte or two of line end
+        // each, so that the text does not double its room on the last few.
+        if (tokenLinesTo_ != nullptr) {
+            chunk.tokenLines.reserve(chunkBytes_ + chunkBytes_ / 8 + overlap_);
+        }
     }
     const std::uint64_t start = index * chunkBytes_;
     const std::size_t before = start > 0 ? 1 : 0;
@@ -314,6 +320,8 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
     // The date text of the line before, when that line was long enough to be compared.
     std::optional<DateField> previousDate;
     bool previousPlain = false;  // that date text is a plain valid date
+    // The line before was given, or counted as a repeat, and has no token.
+    bool previousGivenWithoutToken = false;
 
     StopFinder stops(bytes, size);
     std::size_t lineStart = from;
@@ -330,24 +338,33 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
         }
         chunk.lastLineStart = start + lineStart;
         const std::string_view line(bytes + lineStart, std::min(stop - lineStart, keep_));
-        const std::size_t token =
-            tokens_ != nullptr ? tokens_->FirstFoundIn(line) : TokenSearch::kNotFound;
-        bool plain = false;
-        if (line.size() >= kTimeFieldsEnd) {
-            const bool sameDate = previousDate && SameDateText(line.data(), previousDate->data());
-            plain = sameDate && previousPlain && HasTwoDigitTimes(line);
-            if (!sameDate) {
-                previousDate = DateFieldOf(line);
-                previousPlain = IsPlainValidDate(*previousDate);
-            }
+        if (previousGivenWithoutToken && chunk.lines.back().text == line &&
+            chunk.lines.back().repeats < std::numeric_limits<std::uint32_t>::max()) {
+            // The same text has no token either, and leaves the dates seen as they are.
+            ++chunk.lines.back().repeats;
         } else {
-            previousDate.reset();
-        }
-        if (!plain || token != TokenSearch::kNotFound) {
-            chunk.lines.push_back({line, token, start + lineStart});
-            if (tokenLinesTo_ != nullptr && token != TokenSearch::kNotFound) {
-                chunk.tokenLines += line;
-                chunk.tokenLines += TextFile::kLineEnd;
+            const std::size_t token =
+                tokens_ != nullptr ? tokens_->FirstFoundIn(line) : TokenSearch::kNotFound;
+            bool plain = false;
+            if (line.size() >= kTimeFieldsEnd) {
+                const bool sameDate =
+                    previousDate && SameDateText(line.data(), previousDate->data());
+                plain = sameDate && previousPlain && HasTwoDigitTimes(line);
+                if (!sameDate) {
+                    previousDate = DateFieldOf(line);
+                    previousPlain = IsPlainValidDate(*previousDate);
+                }
+            } else {
+                previousDate.reset();
+            }
+            previousGivenWithoutToken = !plain && token == TokenSearch::kNotFound;
+            if (!plain || token != TokenSearch::kNotFound) {
+                chunk.lines.push_back(
+                    {line, start + lineStart, static_cast<std::uint32_t>(token), 0});
+                if (tokenLinesTo_ != nullptr && token != TokenSearch::kNotFound) {
+                    chunk.tokenLines += line;
+                    chunk.tokenLines += TextFile::kLineEnd;
+                }
             }
         }
         if (endOfFile) {

@@ -22,8 +22,12 @@ namespace quorvel {
 // first token found in it (TokenSearch::kNotFound when there is none, or no tokens are given).
 struct MarkedLine {
     std::string_view text;
-    std::size_t token = TokenSearch::kNotFound;
     std::uint64_t offset = 0;  // where the line starts in the file
+    // 32 bits, as the repeats: the chunks in flight hold thousands of marked lines.
+    std::uint32_t token = TokenSearch::kNotFound;
+    // The lines right after it that are the same text without a token, and so have the same
+    // effect once more each: a log of broken lines repeats one line millions of times.
+    std::uint32_t repeats = 0;
 };
 
 // Where MarkedLines writes the lines with a token: a chunk's lines at a time, each ending in
@@ -40,8 +44,9 @@ protected:
 // TextFile, and gives in log order every line that its reader has to look at. A line is left out
 // only when no token is found in it and ParseLine would change nothing on it that the line
 // before has not set already: its date text is the one of the line before, a valid date of
-// digits, and its hour and minute are two digits each. The first line of each chunk is always
-// given.
+// digits, and its hour and minute are two digits each. A line without a token that is the
+// same as the line right before it, which was given, is counted in that line's `repeats`
+// instead. The first line of each chunk is always given.
 //
 // The chunks are read with ReadAt and marked on other threads, many lines ahead of the reader,
 // so that the reader handles only the few lines that matter. Errors reach the reader in log

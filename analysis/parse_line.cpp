@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/internal/parse_date_and_time.h"
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "platform/date.h"
 #include "platform/integer_conversion.h"
@@ -53,6 +54,26 @@ void TReadLog::ParseDateAndTimeInFull(std::string_view Line, std::int32_t& Hour,
     }
 }
 
+void TReadLog::ParseRepeatedLine(const MarkedLine& marked, std::int32_t& Hour,
+                                 std::int32_t& Minute) {
+    // Once a line is parsed, parsing the same text again changes no field: each one is set from
+    // the text or left as it was. Only its error lines come again.
+    ParseErrorLines errors;
+    parseErrorLines_ = &errors;
+    ParseDateAndTime(marked.text, Hour, Minute);
+    parseErrorLines_ = nullptr;
+    if (errors.count > 0) {
+        dlgQuorvel_.AppendRepeatedLines({errors.lines.data(), errors.count}, marked.repeats);
+    }
+}
+
+void TReadLog::AppendErrorLine(const std::string& line) {
+    dlgQuorvel_.AppendLine(line);
+    if (parseErrorLines_ != nullptr) [[unlikely]] {
+        parseErrorLines_->lines[parseErrorLines_->count++] = line;
+    }
+}
+
 bool TReadLog::RepeatFieldError(const FailedField& failed, std::string_view text) {
     // Compared by hand: a call of memcmp for ten bytes costs more than the comparison.
     if (!failed.line || failed.text.size() != text.size()) {
@@ -63,7 +84,7 @@ bool TReadLog::RepeatFieldError(const FailedField& failed, std::string_view text
             return false;
         }
     }
-    dlgQuorvel_.AppendLine(*failed.line);
+    AppendErrorLine(*failed.line);
     return true;
 }
 
@@ -71,7 +92,7 @@ void TReadLog::AppendFieldError(FailedField& failed, std::string_view text,
                                 std::string (*lineFor)(std::string_view)) {
     failed.text = text;
     failed.line = lineFor(text);
-    dlgQuorvel_.AppendLine(*failed.line);
+    AppendErrorLine(*failed.line);
 }
 
 void TReadLog::ReadTime(Field hourText, Field minuteText, std::int32_t& Hour,

@@ -44,6 +44,8 @@ inline constexpr int kMinutesPerDay = 1440;
 // Characters of a log line that the scan keeps.
 inline constexpr std::size_t kScanLineLength = 80;
 
+struct MarkedLine;
+
 // The analyser. It reaches the Settings and everything it shows through the window it is
 // given, at the moment of use. Failures: ParseLine and PriceCall report their own; file
 // errors of the scan pass to the caller as InOutError (Failure).
@@ -116,6 +118,10 @@ private:
     // analysis/internal/parse_date_and_time.h, so that changing it rebuilds only the analyser.
     inline void ParseDateAndTime(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute);
     void ParseDateAndTimeInFull(std::string_view Line, std::int32_t& Hour, std::int32_t& Minute);
+    // ParseDateAndTime for a line given by MarkedLines, whose repeats change nothing but add
+    // its error lines once more each.
+    inline void ParseMarkedLine(const MarkedLine& marked, std::int32_t& Hour, std::int32_t& Minute);
+    void ParseRepeatedLine(const MarkedLine& marked, std::int32_t& Hour, std::int32_t& Minute);
     static constexpr std::size_t kHourPosition = 11;
     static constexpr std::size_t kMinutePosition = 14;
     static constexpr std::size_t kTimeFieldsEnd = 16;  // nothing after this position is read
@@ -133,6 +139,8 @@ private:
     bool RepeatFieldError(const FailedField& failed, std::string_view text);
     void AppendFieldError(FailedField& failed, std::string_view text,
                           std::string (*lineFor)(std::string_view));
+    // Appends a field's error line, and gathers it for ParseRepeatedLine.
+    void AppendErrorLine(const std::string& line);
     // Converts the ten-character date text into LogDate, or reports why it cannot.
     void ReadLogDate(std::string_view dateText);
     // ParseLine's general conversion of the hour and minute fields, with its error lines.
@@ -203,6 +211,12 @@ private:
     FailedField failedDate_;
     FailedField failedHour_;
     FailedField failedMinute_;
+    // The error lines of one ParseDateAndTime, gathered only while ParseRepeatedLine runs.
+    struct ParseErrorLines {
+        std::array<std::string_view, 3> lines;
+        std::size_t count = 0;
+    };
+    ParseErrorLines* parseErrorLines_ = nullptr;
 };
 
 // YYYYMMDD from an MM-DD-YYYY text; a shorter text gives a shorter key.

@@ -256,6 +256,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     CallTimes = TCallTimes{};
     ScanEnd end;
     ReadProgress progress(dlgQuorvel_, LogFile);
+    const bool handOutRecords = dlgQuorvel_.TakesRecords();
 
     // The lines with a token go to the temporary file as they are.
     ScanOutput output(TempFile, reducedLog_ ? &*reducedLog_ : nullptr);
@@ -265,7 +266,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;
         progress.Check(marked.offset);
-        ParseDateAndTime(line, scratchHour, scratchMinute);
+        ParseMarkedLine(marked, scratchHour, scratchMinute);
         const LineClass lineClass = ClassOf(marked.token);
         if (lineClass == LineClass::Other) {
             continue;
@@ -284,20 +285,26 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                     ++Totals.Dials;
                     ++Totals.DayCalls[DayOfWeek(LogDate)];
                     dialPending = true;
-                    HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate), scratchHour,
-                                       scratchMinute, settings.DialPrice);
+                    if (handOutRecords) {
+                        HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate),
+                                           scratchHour, scratchMinute, settings.DialPrice);
+                    }
                 }
                 break;
             case LineClass::Connect:
                 ParseDateAndTime(line, CallTimes.StartHour, CallTimes.StartMinute);
                 callDate = lineDate;
-                callWhen = RecordDateOf(callDate);
+                if (handOutRecords) {
+                    callWhen = RecordDateOf(callDate);
+                }
                 if (inWindow) {
                     dialPending = false;
                     connected = true;
                     ++Totals.Connects;
-                    HandOutCountedLine(CountedLine::Kind::Connect, callWhen, CallTimes.StartHour,
-                                       CallTimes.StartMinute, 0.0);
+                    if (handOutRecords) {
+                        HandOutCountedLine(CountedLine::Kind::Connect, callWhen,
+                                           CallTimes.StartHour, CallTimes.StartMinute, 0.0);
+                    }
                 }
                 break;
             case LineClass::Mark173:
@@ -318,7 +325,9 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                         }
                         AddCallLine(CallTimes, View(callDate), price, used173);
                         Totals.MinutesTotal += price.Value();
-                        HandOutPricedCall(callWhen, before, price, used173);
+                        if (handOutRecords) {
+                            HandOutPricedCall(callWhen, before, price, used173);
+                        }
                         connected = false;
                         used173 = false;
                     }

@@ -1,5 +1,6 @@
 #include "app/report_window.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,9 @@ constexpr std::string_view kProgressText = "Reading the modem log: ";
 
 // The kept lines that wait in memory before they go to the temporary file.
 constexpr std::size_t kKeptInMemory = 1024 * 1024;
+
+// About the size of the blocks that repeated lines are written in.
+constexpr std::size_t kRepeatBlockBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -65,6 +69,48 @@ void ReportWindow::AppendLine(std::string_view line) {
     }
     keptLines_ += line;
     keptLines_ += '\n';
+    if (keptLines_.size() >= kKeptInMemory) {
+        SpillKeptLines();
+    }
+}
+
+void ReportWindow::AppendRepeatedLines(std::span<const std::string_view> lines,
+                                       std::uint64_t times) {
+    if (linesMode_ == ReportLines::Discard) {
+        return;
+    }
+    std::string round;
+    for (const std::string_view line : lines) {
+        round += line;
+        round += '\n';
+    }
+    if (round.empty() || times == 0) {
+        return;
+    }
+    // Written as a few large blocks of many rounds each.
+    const std::uint64_t roundsPerBlock =
+        std::clamp<std::uint64_t>(kRepeatBlockBytes / round.size(), 1, times);
+    std::string block;
+    block.reserve(round.size() * roundsPerBlock);
+    for (std::uint64_t i = 0; i < roundsPerBlock; ++i) {
+        block += round;
+    }
+    for (std::uint64_t left = times; left > 0;) {
+        const std::uint64_t rounds = std::min(left, roundsPerBlock);
+        AppendText(std::string_view(block).substr(0, round.size() * rounds));
+        left -= rounds;
+    }
+}
+
+void ReportWindow::AppendText(std::string_view text) {
+    if (linesMode_ == ReportLines::Stream) {
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
+        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+    }
+    keptLines_ += text;
     if (keptLines_.size() >= kKeptInMemory) {
         SpillKeptLines();
     }

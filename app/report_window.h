@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,7 @@ public:
     const RegionalSettings& Regional() const override { return regional_; }
 
     void AppendLine(std::string_view line) override;
+    void AppendRepeatedLines(std::span<const std::string_view> lines, std::uint64_t times) override;
     void ClearLines() override;
     // Writes the lines kept so far, each followed by a line feed, and forgets them.
     void PrintKeptLines();
@@ -89,6 +91,7 @@ public:
     void SetRecordSink(CallRecordSink* sink) { recordSink_ = sink; }
     void AddCountedLine(const CountedLine& line) override;
     void AddPricedCall(const PricedCall& call) override;
+    bool TakesRecords() const override { return recordSink_ != nullptr; }
 
     CompactDateList& FromList() override { return from_; }
     CompactDateList& ToList() override { return to_; }
@@ -113,6 +116,8 @@ public:
     const std::vector<std::string>& Messages() const { return messages_; }
 
 private:
+    // Appends whole lines, each with its line feed, where the lines go.
+    void AppendText(std::string_view text);
     void ShowMessage(std::string_view text);
     // Moves the kept lines from memory to the temporary file.
     void SpillKeptLines();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/date_field.h"
+#include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 
 namespace quorvel {
@@ -21,6 +22,15 @@ inline void TReadLog::ParseDateAndTime(std::string_view Line, std::int32_t& Hour
         return;
     }
     ParseDateAndTimeInFull(Line, Hour, Minute);
+}
+
+inline void TReadLog::ParseMarkedLine(const MarkedLine& marked, std::int32_t& Hour,
+                                      std::int32_t& Minute) {
+    if (marked.repeats == 0) [[likely]] {
+        ParseDateAndTime(marked.text, Hour, Minute);
+        return;
+    }
+    ParseRepeatedLine(marked, Hour, Minute);
 }
 
 inline bool TReadLog::ReadTwoDigitTimes(const char* line, std::int32_t& Hour,

@@ -74,6 +74,7 @@ struct ReferenceLine {
     std::string text;
     std::size_t token;
     std::uint64_t offset;
+    std::uint64_t repeats = 0;
 };
 
 // Every line as TextFile::NextLine gives it, and where the lines end.
@@ -117,7 +118,7 @@ std::vector<ReferenceLine> AllMarked(TextFile& file, const LogChunking& chunking
     std::vector<ReferenceLine> lines;
     MarkedLine line;
     while (marked.Next(line)) {
-        lines.push_back({std::string(line.text), line.token, line.offset});
+        lines.push_back({std::string(line.text), line.token, line.offset, line.repeats});
     }
     end = marked.End();
     lastLineStart = marked.LastLineStart();
@@ -167,6 +168,13 @@ TEST(MarkedLinesTest, GivesEveryLineThatMattersWhereverTheChunksEnd) {
                 EXPECT_EQ(line.text, reference[r].text);
                 EXPECT_EQ(line.token, reference[r].token);
                 given.insert(line.offset);
+                // The repeats are the lines right after it, each the same text without a token.
+                for (std::uint64_t k = 1; k <= line.repeats; ++k) {
+                    ASSERT_LT(r + k, reference.size()) << "repeats past the end at " << line.offset;
+                    EXPECT_EQ(reference[r + k].text, line.text) << "at " << reference[r + k].offset;
+                    EXPECT_EQ(reference[r + k].token, TokenSearch::kNotFound);
+                    given.insert(reference[r + k].offset);
+                }
             }
             for (std::size_t i = 0; i < reference.size(); ++i) {
                 if (MustBeGiven(reference, i)) {
@@ -202,6 +210,44 @@ TEST(MarkedLinesTest, ScanAndDateListsComeOutTheSameWhateverTheChunks) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + Describe(chunking));
             EXPECT_TRUE(run(chunking) == expected);
         }
+    }
+}
+
+// Runs of one broken line, each of its kind, between calls: read in chunks of one line, no line
+// is a repeat, so each run must come out as each of its lines alone would.
+TEST(MarkedLinesTest, RepeatedBrokenLinesComeOutAsEachLineAlone) {
+    const std::vector<std::string> broken = {"",
+                                             "03-16",
+                                             "xx-16-1998 10:00:50.55 - " + std::string(kOther),
+                                             "03-16-1998 1a:00:50.55 - " + std::string(kOther),
+                                             "03-16-1998 10:b0:50.55 - " + std::string(kOther),
+                                             "02-30-1998 10:00:50.55 - " + std::string(kOther)};
+    std::string log;
+    for (std::size_t kind = 0; kind < broken.size(); ++kind) {
+        log += LogLine(kMonday, "10:0" + std::to_string(kind), kDial);
+        log += LogLine(kMonday, "10:0" + std::to_string(kind), kConnect);
+        for (int i = 0; i < 40; ++i) {
+            log += broken[kind] + (i % 3 == 0 ? "\n" : "\r\n");
+        }
+        log += LogLine(kMonday, "10:3" + std::to_string(kind), kHangup);
+    }
+    const auto run = [&log](const LogChunking& chunking) {
+        AnalysisBench bench;
+        bench.readLog.LogChunks = chunking;
+        bench.WriteLog(log);
+        bench.readLog.FillDateLists(bench.window.FromList(), bench.window.ToList());
+        bench.readLog.Analyse(bench.window.FromList().SelectedText(),
+                              bench.window.ToList().SelectedText());
+        const TTotals& totals = bench.readLog.Totals;
+        return std::make_tuple(bench.window.Lines(), bench.window.FromList().Count(), totals.Dials,
+                               totals.Connects, totals.MinutesTotal.Value(),
+                               ReadFileBytes(bench.tempPath()));
+    };
+    const auto lineByLine = run({1, 0, 0});
+    EXPECT_GT(std::get<0>(lineByLine).size(), 40u * 2 * broken.size());
+    for (const LogChunking& chunking : {LogChunking{}, LogChunking{4096, 3, 0}}) {
+        SCOPED_TRACE(Describe(chunking));
+        EXPECT_TRUE(run(chunking) == lineByLine);
     }
 }
 

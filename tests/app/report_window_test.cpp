@@ -304,5 +304,36 @@ TEST(ReportWindowLinesTest, ManyKeptLinesWaitOutsideTheMemory) {
     EXPECT_EQ(err.str(), "");
 }
 
+// Repeated lines come out as the same lines appended one by one would, in every mode, in
+// counts around the block they are written in and past what is kept in memory.
+TEST(ReportWindowLinesTest, RepeatedLinesAreTheLinesAppendedOneByOne) {
+    const std::string_view lines[] = {"Error while reading date [          ] : broken", ""};
+    for (const ReportLines mode : {ReportLines::Stream, ReportLines::Keep, ReportLines::Discard}) {
+        for (const std::uint64_t times : {0ull, 1ull, 2ull, 22000ull, 50001ull}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + ", " + std::to_string(times));
+            std::ostringstream out;
+            std::ostringstream err;
+            ReportWindow window(RegionalSettings::Neutral(), out, err, mode);
+            std::ostringstream expectedOut;
+            std::ostringstream expectedErr;
+            ReportWindow expected(RegionalSettings::Neutral(), expectedOut, expectedErr, mode);
+            for (ReportWindow* each : {&window, &expected}) {
+                each->AppendLine("before");
+            }
+            window.AppendRepeatedLines(lines, times);
+            for (std::uint64_t i = 0; i < times; ++i) {
+                expected.AppendLine(lines[0]);
+                expected.AppendLine(lines[1]);
+            }
+            for (ReportWindow* each : {&window, &expected}) {
+                each->AppendLine("after");
+                each->PrintKeptLines();
+            }
+            EXPECT_TRUE(out.str() == expectedOut.str());
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

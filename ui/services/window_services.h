@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,9 @@ public:
 
     // The information window: lines are appended in call order and shown without wrapping.
     virtual void AppendLine(std::string_view line) = 0;
+    // Appends `lines`, `times` times over, as that many rounds of AppendLine would: a broken log
+    // makes the same error lines for millions of lines in a row.
+    virtual void AppendRepeatedLines(std::span<const std::string_view> lines, std::uint64_t times);
     virtual void ClearLines() = 0;
 
     virtual bool IsExtInfoChecked() const = 0;
@@ -70,6 +74,8 @@ public:
     // beside its line. Nothing is shown of them unless a window chooses to take them.
     virtual void AddCountedLine(const CountedLine&) {}
     virtual void AddPricedCall(const PricedCall&) {}
+    // False when the two above do nothing for the run about to start, which spares making them.
+    virtual bool TakesRecords() const { return true; }
 
     virtual DateList& FromList() = 0;
     virtual DateList& ToList() = 0;
