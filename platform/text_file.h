@@ -175,7 +175,7 @@ private:
     bool writeBehind_ = false;
     std::unique_ptr<BackgroundSync> behind_;  // started once there is enough to sync
     std::uint64_t written_ = 0;               // write mode: bytes written to the file
-    std::uint64_t syncRequested_ = 0;         // written_ when writeBehind_ was last asked to sync
+    std::uint64_t syncRequested_ = 0;         // written_ when behind_ was last asked to sync
 };
 
 // The InOutError for a failed system call: what() is strerror(errorNumber).
