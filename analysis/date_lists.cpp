@@ -17,8 +17,13 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         std::int32_t hour = 0;
         std::int32_t minute = 0;
         ReadProgress progress(dlgQuorvel_, LogFile);
+        // This pass gives the reader a line or two per chunk, so that handing a chunk over
+        // costs about what marking it does: chunks of twice the bytes halve the hand-overs, and
+        // with their few lines they hold about what the scan's chunks hold.
+        LogChunking chunking = LogChunks;
+        chunking.chunkBytes *= 2;
         // ParseLine reads no further than the time fields.
-        MarkedLines lines(LogFile, nullptr, kTimeFieldsEnd, LogChunks);
+        MarkedLines lines(LogFile, nullptr, kTimeFieldsEnd, chunking);
         MarkedLine marked;
         while (lines.Next(marked)) {
             const std::string_view line = marked.text;

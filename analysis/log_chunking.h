@@ -5,8 +5,9 @@
 
 namespace quorvel {
 
-// How MarkedLines splits a log: chunks of `chunkBytes` (a divisor of a mebibyte, so that the
-// progress shown per mebibyte comes at a line near each bound), marked on `threads` threads
+// How MarkedLines splits a log: chunks of `chunkBytes` (a divisor of half a mebibyte, so that
+// the progress shown per mebibyte comes at a line near each bound; the date lists' pass takes
+// chunks of twice the bytes), marked on `threads` threads
 // beside the one that reads the lines. A log smaller than `threadedFrom` bytes is marked in the
 // calling thread, where starting threads would cost more than it saves.
 struct LogChunking {

@@ -213,8 +213,9 @@ TEST(MarkedLinesTest, ScanAndDateListsComeOutTheSameWhateverTheChunks) {
     }
 }
 
-// Runs of one broken line, each of its kind, between calls: read in chunks of one line, no line
-// is a repeat, so each run must come out as each of its lines alone would.
+// Runs of one broken line, each of its kind, between calls: read in chunks of one byte (two for
+// the date lists), which hold one line start at most, no line is a repeat, so each run must
+// come out as each of its lines alone would.
 TEST(MarkedLinesTest, RepeatedBrokenLinesComeOutAsEachLineAlone) {
     const std::vector<std::string> broken = {"",
                                              "03-16",
@@ -227,7 +228,8 @@ TEST(MarkedLinesTest, RepeatedBrokenLinesComeOutAsEachLineAlone) {
         log += LogLine(kMonday, "10:0" + std::to_string(kind), kDial);
         log += LogLine(kMonday, "10:0" + std::to_string(kind), kConnect);
         for (int i = 0; i < 40; ++i) {
-            log += broken[kind] + (i % 3 == 0 ? "\n" : "\r\n");
+            // Two bytes at least, for the chunks of the reference.
+            log += broken[kind] + (i % 3 == 0 && !broken[kind].empty() ? "\n" : "\r\n");
         }
         log += LogLine(kMonday, "10:3" + std::to_string(kind), kHangup);
     }
