@@ -136,6 +136,12 @@ QList<qreal> Values(QBarSet* set) {
     return values;
 }
 
+// Shows the window, and its Summary page, which sums the run's records only once in view.
+void ShowSummary(WindowFixture& f) {
+    f.Show();
+    f.Window().ShowPage(quorvel::kSummaryPage);
+}
+
 void ChooseGrouping(WindowFixture& f, int index) {
     f.Find<QComboBox>("cbGrouping")->setCurrentIndex(index);
 }
@@ -164,6 +170,9 @@ private slots:
         WindowFixture f;
         WriteFileBytes(f.LogPath(), ReadFileBytes(QUORVEL_DEMO_LOG));
         f.Show();
+        // Hidden behind the Output page, the Summary page waits to be shown.
+        QCOMPARE(Series(f)->barSets()[0]->count(), 0);
+        f.Window().ShowPage(quorvel::kSummaryPage);
         const std::vector<ReportRow> months = ReportSummary(f, "month");
         QCOMPARE(months.size(), std::size_t{1});  // the demo log is four weeks of March 1998
         ExpectBars(f, months);
@@ -174,21 +183,25 @@ private slots:
     void recalculateShowsTheNewRangeAndStatisticsLeavesIt() {
         WindowFixture f;
         WriteFileBytes(f.LogPath(), MonthsLog(9));
-        f.Show();
+        ShowSummary(f);
         ExpectBars(f, ReportSummary(f, "month"));
         QCOMPARE(Series(f)->barSets()[0]->count(), 9);
 
+        f.Window().ShowPage(quorvel::kOutputPage);
         auto* from = f.Find<QComboBox>("cbFrom");
         auto* to = f.Find<QComboBox>("cbTo");
         from->setCurrentIndex(2);  // 04-10-1998
         to->setCurrentIndex(7);    // 06-25-1998
         f.Click("bitRecalc");
+        f.Window().ShowPage(quorvel::kSummaryPage);
         ExpectBars(f, ReportSummary(f, "month", {"--from", "04-10-1998", "--to", "06-25-1998"}));
         QCOMPARE(Series(f)->barSets()[0]->count(), 3);
 
         const QList<qreal> before = Values(Series(f)->barSets()[1]);
+        f.Window().ShowPage(quorvel::kOutputPage);
         from->setCurrentIndex(0);
         f.Click("bStat");
+        f.Window().ShowPage(quorvel::kSummaryPage);
         QCOMPARE(Values(Series(f)->barSets()[1]), before);
         QCOMPARE(f.Find<QTableWidget>("grSummary")->rowCount(), 4);
     }
@@ -196,7 +209,7 @@ private slots:
     void manyMonthsPageInsteadOfSqueezing() {
         WindowFixture f;
         WriteFileBytes(f.LogPath(), MonthsLog(14));
-        f.Show();
+        ShowSummary(f);
         auto* page = f.Window().findChild<quorvel::SummaryPage*>();
         auto* scroll = f.Find<QScrollBar>("sbCosts");
         QCOMPARE(page->BarsPerView(), 6);
@@ -213,7 +226,7 @@ private slots:
     void theGroupingSwitchRegroupsTheSameRun() {
         WindowFixture f;
         WriteFileBytes(f.LogPath(), MonthsLog(3));
-        f.Show();
+        ShowSummary(f);
         ChooseGrouping(f, 1);
         ExpectBars(f, ReportSummary(f, "weekday"));
         QCOMPARE(Groups(f)->categories().constFirst(), QString("Sun"));
@@ -232,7 +245,7 @@ private slots:
     void theBillingMonthsFirstDayRegroupsAndIsKept() {
         WindowFixture f;
         WriteFileBytes(f.LogPath(), MonthsLog(3));
-        f.Show();
+        ShowSummary(f);
         f.Find<QSpinBox>("seMonthStart")->setValue(15);
         ExpectBars(f, ReportSummary(f, "month", {"--month-start", "15"}));
         // The 10 March calls belong to the month from 15 February.
@@ -245,7 +258,7 @@ private slots:
         WindowFixture again;
         WriteFileBytes(again.LogPath(), MonthsLog(3));
         WriteFileBytes(again.SettingsFile(), saved);
-        again.Show();
+        ShowSummary(again);
         QCOMPARE(again.Find<QSpinBox>("seMonthStart")->value(), 15);
         QCOMPARE(Series(again)->barSets()[0]->count(), 4);
     }
@@ -254,7 +267,7 @@ private slots:
         WindowFixture f;
         f.WithLog();
         f.WithSettings("whole-prices.ini");
-        f.Show();
+        ShowSummary(f);
         QBarSet* minutes = Series(f)->barSets()[1];
         emit Series(f)->hovered(true, 0, minutes);
         QCOMPARE(QToolTip::text(),

@@ -219,6 +219,7 @@ void TdlgQuorvel::showEvent(QShowEvent* event) {
         Handle([this] { FormShow(); });
         inFirstShow_ = false;
         progressWindow_.reset();
+        emit firstShowEnded();
     }
 }
 

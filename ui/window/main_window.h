@@ -83,6 +83,11 @@ public:
     // Null until the first show has created it, and for good when the Settings failed to load.
     const TReadLog* Analyser() const { return ReadLog.get(); }
 
+signals:
+    // The first show's analysis has ended, its lines are in the information window, and the
+    // window appears next.
+    void firstShowEnded();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

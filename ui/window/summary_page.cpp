@@ -163,6 +163,21 @@ void SummaryPage::SetMonthStart(int day) {
 }
 
 void SummaryPage::Refresh() {
+    stale_ = !isVisible();
+    if (!stale_) {
+        Rebuild();
+    }
+}
+
+void SummaryPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        stale_ = false;
+        Rebuild();
+    }
+}
+
+void SummaryPage::Rebuild() {
     CallSummary summary(Grouping(), seMonthStart->value());
     if (!records_.Empty()) {
         records_.Replay(summary);

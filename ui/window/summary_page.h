@@ -23,8 +23,9 @@ namespace quorvel {
 
 // Page 4 of the notebook: the costs of the last analysis run by month, weekday or hour of the
 // day, as a stacked bar chart of dial and minutes prices and as the table of the summary rows.
-// It shows what `records` holds when Refresh() is called; the records and the regional
-// settings outlive the page.
+// It shows what `records` holds when Refresh() is called, or when it is shown after a Refresh()
+// while hidden: summing a large run's records takes longer than showing its lines. The records
+// and the regional settings outlive the page.
 class SummaryPage : public QWidget {
     Q_OBJECT
 
@@ -53,7 +54,11 @@ public:
     QScrollBar* sbCosts;
     QTableWidget* grSummary;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Rebuild();
     void ShowChart(const CallSummary& summary, const std::vector<SummaryRow>& rows);
     void ShowTable(const CallSummary& summary);
     void ShowBars(int first);
@@ -66,6 +71,7 @@ private:
     QBarCategoryAxis* groups_;
     QValueAxis* amounts_;
     QStringList barTexts_;
+    bool stale_ = false;  // a Refresh() came while the page was hidden
 };
 
 }  // namespace quorvel
