@@ -186,29 +186,32 @@ TEST(MarkedLinesTest, GivesEveryLineThatMattersWhereverTheChunksEnd) {
     }
 }
 
+// What the date lists and the analysis of `log` read in `chunking` leave: the lines, the date
+// list, the totals and the temporary file.
+auto FirstShowOf(const std::string& log, const LogChunking& chunking) {
+    AnalysisBench bench;
+    bench.readLog.LogChunks = chunking;
+    bench.WriteLog(log);
+    bench.readLog.FillDateLists(bench.window.FromList(), bench.window.ToList());
+    bench.readLog.Analyse(bench.window.FromList().SelectedText(),
+                          bench.window.ToList().SelectedText());
+    std::vector<std::string> entries;
+    for (int i = 0; i < bench.window.FromList().Count(); ++i) {
+        entries.push_back(bench.window.FromList().Text(i));
+    }
+    const TTotals& totals = bench.readLog.Totals;
+    return std::make_tuple(bench.window.Lines(), entries, totals.Dials, totals.Connects,
+                           totals.DayCalls, totals.DialTotal.Value(), totals.MinutesTotal.Value(),
+                           ReadFileBytes(bench.tempPath()));
+}
+
 TEST(MarkedLinesTest, ScanAndDateListsComeOutTheSameWhateverTheChunks) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         const std::string log = VariedLog(seed + 100, 200);
-        const auto run = [&log](const LogChunking& chunking) {
-            AnalysisBench bench;
-            bench.readLog.LogChunks = chunking;
-            bench.WriteLog(log);
-            bench.readLog.FillDateLists(bench.window.FromList(), bench.window.ToList());
-            bench.readLog.Analyse(bench.window.FromList().SelectedText(),
-                                  bench.window.ToList().SelectedText());
-            std::vector<std::string> entries;
-            for (int i = 0; i < bench.window.FromList().Count(); ++i) {
-                entries.push_back(bench.window.FromList().Text(i));
-            }
-            const TTotals& totals = bench.readLog.Totals;
-            return std::make_tuple(bench.window.Lines(), entries, totals.Dials, totals.Connects,
-                                   totals.DayCalls, totals.DialTotal.Value(),
-                                   totals.MinutesTotal.Value(), ReadFileBytes(bench.tempPath()));
-        };
-        const auto expected = run({});
+        const auto expected = FirstShowOf(log, {});
         for (const LogChunking& chunking : Chunkings()) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + Describe(chunking));
-            EXPECT_TRUE(run(chunking) == expected);
+            EXPECT_TRUE(FirstShowOf(log, chunking) == expected);
         }
     }
 }
@@ -233,23 +236,11 @@ TEST(MarkedLinesTest, RepeatedBrokenLinesComeOutAsEachLineAlone) {
         }
         log += LogLine(kMonday, "10:3" + std::to_string(kind), kHangup);
     }
-    const auto run = [&log](const LogChunking& chunking) {
-        AnalysisBench bench;
-        bench.readLog.LogChunks = chunking;
-        bench.WriteLog(log);
-        bench.readLog.FillDateLists(bench.window.FromList(), bench.window.ToList());
-        bench.readLog.Analyse(bench.window.FromList().SelectedText(),
-                              bench.window.ToList().SelectedText());
-        const TTotals& totals = bench.readLog.Totals;
-        return std::make_tuple(bench.window.Lines(), bench.window.FromList().Count(), totals.Dials,
-                               totals.Connects, totals.MinutesTotal.Value(),
-                               ReadFileBytes(bench.tempPath()));
-    };
-    const auto lineByLine = run({1, 0, 0});
+    const auto lineByLine = FirstShowOf(log, {1, 0, 0});
     EXPECT_GT(std::get<0>(lineByLine).size(), 40u * 2 * broken.size());
     for (const LogChunking& chunking : {LogChunking{}, LogChunking{4096, 3, 0}}) {
         SCOPED_TRACE(Describe(chunking));
-        EXPECT_TRUE(run(chunking) == lineByLine);
+        EXPECT_TRUE(FirstShowOf(log, chunking) == lineByLine);
     }
 }
 
