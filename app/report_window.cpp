@@ -58,9 +58,7 @@ ReportWindow::~ReportWindow() { DropSpill(); }
 
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
-        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
-            ClearProgress();
-        }
+        ClearProgressBeforeOutput();
         out_ << line << '\n';
         return;
     }
@@ -69,9 +67,7 @@ void ReportWindow::AppendLine(std::string_view line) {
     }
     keptLines_ += line;
     keptLines_ += '\n';
-    if (keptLines_.size() >= kKeptInMemory) {
-        SpillKeptLines();
-    }
+    SpillKeptLinesBeyondMemory();
 }
 
 void ReportWindow::AppendRepeatedLines(std::span<const std::string_view> lines,
@@ -104,13 +100,15 @@ void ReportWindow::AppendRepeatedLines(std::span<const std::string_view> lines,
 
 void ReportWindow::AppendText(std::string_view text) {
     if (linesMode_ == ReportLines::Stream) {
-        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
-            ClearProgress();
-        }
+        ClearProgressBeforeOutput();
         out_.write(text.data(), static_cast<std::streamsize>(text.size()));
         return;
     }
     keptLines_ += text;
+    SpillKeptLinesBeyondMemory();
+}
+
+void ReportWindow::SpillKeptLinesBeyondMemory() {
     if (keptLines_.size() >= kKeptInMemory) {
         SpillKeptLines();
     }
@@ -189,9 +187,7 @@ void ReportWindow::AddCountedLine(const CountedLine& line) {
 void ReportWindow::AddPricedCall(const PricedCall& call) {
     if (recordSink_ != nullptr) {
         // A sink may write the call out at once, as the lines are.
-        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
-            ClearProgress();
-        }
+        ClearProgressBeforeOutput();
         recordSink_->AddPricedCall(call);
     }
 }

@@ -121,6 +121,13 @@ private:
     void ShowMessage(std::string_view text);
     // Moves the kept lines from memory to the temporary file.
     void SpillKeptLines();
+    void SpillKeptLinesBeyondMemory();
+    // Where the lines share the terminal with the progress line, it goes before they come.
+    void ClearProgressBeforeOutput() {
+        if (progressShown_ && progressOn_ == ReportProgress::SharedTerminal) [[unlikely]] {
+            ClearProgress();
+        }
+    }
     // Writes the kept lines of the temporary file to `target` and drops the file.
     void CopySpillTo(std::ostream& target);
     void DropSpill();
