@@ -36,6 +36,15 @@ void TReadLog::Analyse(std::string_view From, std::string_view To) {
     CheapMinutes = 0;
     FreeMinutes = 0;
     const std::string& logPath = dlgQuorvel_.CurrentSettings().ModemLogPath;
+    // A log that is half rewritten would give totals of lines that are there twice. This
+    // comes before the log is opened for the scan: finishing the rewrite needs its lease.
+    LogReduction reduction(ReductionSettingsOf(false), *faults_);
+    const std::optional<std::string> unfinished = reduction.SettleInterruptedRewrite();
+    ShowMessagesOf(reduction);
+    if (unfinished) {
+        dlgQuorvel_.ShowError(*unfinished);
+        return;
+    }
     if (OpenText(LogFile, logPath, 'r') != 0) {
         // A pipe is not opened, as reading it would wait for a writer.
         const std::optional<FileStatus> status = StatusOfPath(logPath);

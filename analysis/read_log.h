@@ -9,13 +9,12 @@
 
 #include "analysis/date_field.h"
 #include "analysis/log_chunking.h"
-#include "analysis/log_tail.h"
-#include "analysis/reduced_log_writer.h"
 #include "platform/date.h"
 #include "platform/file_faults.h"
 #include "platform/file_handle.h"
 #include "platform/real48.h"
 #include "platform/text_file.h"
+#include "reduction/log_reduction.h"
 #include "ui/services/window_services.h"
 
 namespace quorvel {
@@ -84,9 +83,9 @@ public:
     void Analyse(std::string_view From, std::string_view To);
     void ShowTotals(const TTotals& totals);
 
-    // Finishes a reduction in place that a crash interrupted (its journal lies beside the
-    // temporary file); a journal that does not fit the log and the temporary file any more is
-    // left alone with a message.
+    // Finishes a reduction in place of the log that a crash or another program's open
+    // interrupted, where this user's journal of it can be trusted; tells about journals that
+    // are not acted on.
     void FinishInterruptedReduction();
 
     // Fills both lists with the log's date texts, one entry per run of equal dates.
@@ -165,38 +164,16 @@ private:
         std::uint64_t lastTempLineStart = 0;
         bool anyTempLine = false;
     };
-    // Decides whether this run may reduce the log and takes the log's lock for it; false when
-    // another run holds the lock.
-    bool PrepareReduction();
-    bool OpenTempFileForScan();
     ScanEnd ScanLines(std::string_view From, std::string_view To);
     std::optional<ScannedLog> DescribeScan(const ScanEnd& end) const;
-    // How the log may be rewritten by this user, keeping its owner, group and permissions: by
-    // a new file renamed over it, or in place where its folder takes no new file.
-    enum class Reduction { None, Rename, InPlace };
-    Reduction ReductionOf(const std::filesystem::path& log, const FileStatus& status) const;
-    // Puts the reduced log that the scan wrote in place of the log.
-    void ReplaceLog(const ScannedLog& scanned, ReducedLogWriter& reduced);
-    // Rewrites the log in place from the temporary file, under the log's write lease. A
-    // failure before the journal is written leaves the log untouched; after it, it throws
-    // RewriteInterrupted and the temporary file must be kept.
-    void RewriteLogInPlace(const ScannedLog& scanned);
-    // The journal of an interrupted reduction beside the temporary file, if there is one.
-    bool JournalPending() const;
-    void EraseOwnTempFile();
+    // What the reduction takes from the Settings now; `reduce` may turn it off.
+    ReductionSettings ReductionSettingsOf(bool reduce) const;
+    void ShowMessagesOf(LogReduction& reduction);
 
     const FileFaults* faults_;
     WindowServices& dlgQuorvel_;
-    // From the start of a scan to the end of its copy-back: the log, locked against other runs
-    // when this run reduces it, and the temporary file, locked while this run uses it.
-    FileHandle logGuard_;
-    FileHandle tempGuard_;
-    bool reduceThisRun_ = false;
-    // How this run means to reduce the log, decided before the scan; the log's guard is open
-    // for writing when in place, as a rewrite in place needs.
-    Reduction plannedReduction_ = Reduction::None;
-    // The reduced log, written during the scan when it is planned by rename.
-    std::optional<ReducedLogWriter> reducedLog_;
+    // From the start of a scan to the end of its copy-back.
+    std::optional<LogReduction> reduction_;
     // RateMap entries 0..1439 that are 1, counted whenever the map is rebuilt.
     std::int64_t normalMinutesPerDay_ = 0;
     // The last valid date text ParseLine converted, and its date: a log repeats one date text

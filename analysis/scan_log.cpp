@@ -3,13 +3,11 @@
 #include <string>
 
 #include "analysis/internal/parse_date_and_time.h"
-#include "analysis/log_rewrite.h"
-#include "analysis/log_tail.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
 #include "analysis/read_progress.h"
-#include "analysis/reduced_log_writer.h"
 #include "analysis/token_search.h"
+#include "platform/settings_directory.h"
 
 namespace quorvel {
 
@@ -101,102 +99,42 @@ private:
 
 }  // namespace
 
-bool TReadLog::PrepareReduction() {
+ReductionSettings TReadLog::ReductionSettingsOf(bool reduce) const {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    reduceThisRun_ = false;
-    plannedReduction_ = Reduction::None;
-    if (!settings.ReduceSize) {
-        return true;
-    }
-    // Every line lacking such a token would be dropped, the token's own lines with them.
-    if (const std::optional<std::string> token = UnmatchableToken(settings)) {
-        dlgQuorvel_.ShowError("The log token \"" + *token +
-                              "\" can never be found in a line of the modemlog, so the "
-                              "modemlog is not reduced.");
-        return true;
-    }
-    // Rewriting in place needs a descriptor that writes, and the lease allows no second one.
-    const std::optional<FileStatus> named = StatusOfPath(settings.ModemLogPath);
-    plannedReduction_ = named ? ReductionOf(settings.ModemLogPath, *named) : Reduction::None;
-    logGuard_ = FileHandle(settings.ModemLogPath,
-                           plannedReduction_ == Reduction::InPlace ? FileHandle::Access::ReadWrite
-                                                                   : FileHandle::Access::Read,
-                           *faults_);
-    if (!logGuard_.IsOpen()) {
-        return true;
-    }
-    if (!logGuard_.TryLock()) {
-        logGuard_.Close();
-        return false;
-    }
-    const std::optional<FileStatus> guarded = logGuard_.Status();
-    const std::optional<FileStatus> scanned = LogFile.Status();
-    reduceThisRun_ = guarded && scanned && guarded->identity == scanned->identity;
-    return true;
+    return {settings.ModemLogPath, settings.TempFilePath, reduce, StateDirectory()};
 }
 
-bool TReadLog::OpenTempFileForScan() {
-    const Settings& settings = dlgQuorvel_.CurrentSettings();
-    tempGuard_ = FileHandle(settings.TempFilePath, FileHandle::Access::Create, *faults_);
-    const std::optional<FileStatus> temp = tempGuard_.Status();
-    const std::optional<FileStatus> log = LogFile.Status();
-    // Emptying a "temporary file" that is the log itself would destroy the log; a device or
-    // FIFO is no file to empty and erase; a temporary file that another run locks is in use.
-    if (!temp || !temp->regular || (log && temp->identity == log->identity) ||
-        !tempGuard_.TryLock()) {
-        tempGuard_.Close();
-        return false;
+void TReadLog::ShowMessagesOf(LogReduction& reduction) {
+    for (const std::string& message : reduction.TakeMessages()) {
+        dlgQuorvel_.ShowError(message);
     }
-    const std::optional<FileStatus> named = StatusOfPath(settings.TempFilePath);
-    if (!named || named->identity != temp->identity ||
-        OpenText(TempFile, settings.TempFilePath, 'w') != 0) {
-        tempGuard_.Close();
-        return false;
-    }
-    const std::optional<FileStatus> opened = TempFile.Status();
-    if (!opened || opened->identity != temp->identity) {
-        TempFile.CloseQuietly();
-        tempGuard_.Close();
-        return false;
-    }
-    return true;
 }
 
 void TReadLog::ScanLog(std::string_view From, std::string_view To) {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    const bool journalPending = JournalPending();
-    if (journalPending || !PrepareReduction()) {
-        // Another run that is reducing this log, or one that was interrupted, owns the
-        // temporary file until it is done.
-        dlgQuorvel_.ShowError(
-            journalPending
-                ? "An interrupted reduction of the modemlog is described in " +
-                      JournalPathFor(settings.TempFilePath).string() +
-                      ". This analysis does not reduce the modemlog and leaves the tempfile "
-                      "alone."
-                : "Another analysis is reducing the modemlog. This analysis does not reduce it "
-                  "and leaves the tempfile alone.");
-        try {
-            ScanLines(From, To);
-            LogFile.Close();
-        } catch (...) {
-            LogFile.CloseQuietly();
-            throw;
-        }
-        return;
+    bool reduce = settings.ReduceSize;
+    // Every line lacking such a token would be dropped, the token's own lines with them.
+    if (const std::optional<std::string> token = UnmatchableToken(settings); reduce && token) {
+        dlgQuorvel_.ShowError("The log token \"" + *token +
+                              "\" can never be found in a line of the modemlog, so the "
+                              "modemlog is not reduced.");
+        reduce = false;
     }
-    if (!OpenTempFileForScan()) {
+    reduction_.emplace(ReductionSettingsOf(reduce), *faults_);
+    const LogReduction::Start start = reduction_->Begin(LogFile, TempFile);
+    ShowMessagesOf(*reduction_);
+    if (start == LogReduction::Start::TempRefused) {
         LogFile.CloseQuietly();
-        logGuard_.Close();
-        dlgQuorvel_.ShowError("Error! Could not create tempfile " +
-                              dlgQuorvel_.CurrentSettings().TempFilePath +
-                              ". Please ensure that the path and filename is valid.");
+        reduction_.reset();
         dlgQuorvel_.ShowPage(kLogfileSetupPage);
         dlgQuorvel_.FocusPathField(PathField::TempFile);
         return;
     }
-    if (reduceThisRun_ && plannedReduction_ == Reduction::Rename) {
-        reducedLog_.emplace(settings.ModemLogPath, *faults_);
+    if (start == LogReduction::Start::OtherRun) {
+        // Another run that is reducing this log owns the temporary file until it is done.
+        dlgQuorvel_.ShowError(
+            "Another analysis is reducing the modemlog. This analysis does not reduce it and "
+            "leaves the tempfile alone.");
     }
     try {
         const ScanEnd end = ScanLines(From, To);
@@ -206,10 +144,13 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
     } catch (...) {
         LogFile.CloseQuietly();
         TempFile.CloseQuietly();
-        reducedLog_.reset();
-        logGuard_.Close();
-        tempGuard_.Close();
+        reduction_->Abandon(false);
+        reduction_.reset();
         throw;
+    }
+    if (start == LogReduction::Start::OtherRun) {
+        reduction_.reset();
+        return;
     }
     CopyBack();
 }
@@ -222,12 +163,13 @@ std::optional<ScannedLog> TReadLog::DescribeScan(const ScanEnd& end) const {
     // What lies beyond the bytes the scan consumed is carried over as it is: whatever follows
     // a 0x1A, and a last line that has no line end yet, which a writer may still complete.
     ScannedLog scanned{*status, LogFile.Position(), false};
-    if (!reduceThisRun_ || scanned.size == 0 || scanned.size == end.lastLineStart) {
+    if (!reduction_ || !reduction_->Reduces() || scanned.size == 0 ||
+        scanned.size == end.lastLineStart) {
         return scanned;
     }
     char lastByte = 0;
     try {
-        if (logGuard_.ReadAt(scanned.size - 1, &lastByte, 1) != 1) {
+        if (LogFile.ReadAt(scanned.size - 1, &lastByte, 1) != 1) {
             return std::nullopt;
         }
     } catch (const InOutError&) {
@@ -259,7 +201,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     const bool handOutRecords = dlgQuorvel_.TakesRecords();
 
     // The lines with a token go to the temporary file as they are.
-    ScanOutput output(TempFile, reducedLog_ ? &*reducedLog_ : nullptr);
+    ScanOutput output(TempFile, reduction_ ? reduction_->ReducedLog() : nullptr);
     MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks,
                       TempFile.IsOpen() ? &output : nullptr);
     MarkedLine marked;

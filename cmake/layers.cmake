@@ -1,6 +1,6 @@
 # The product's folders as layers, bottom to top. A file includes only from its own folder and
 # the folders below it; scripts/check-includes checks the same list.
-set(QUORVEL_LAYERS platform ui/services analysis ui/report ui/window app)
+set(QUORVEL_LAYERS platform ui/services reduction analysis ui/report ui/window app)
 
 # quorvel_layer_includes(<target> <folder>)
 # Gives <target> an include root in the build tree that holds <folder> and the layers below it

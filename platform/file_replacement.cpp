@@ -71,21 +71,16 @@ void RemoveLeftovers(const std::filesystem::path& target) {
     }
 }
 
-// Gives the fresh file the target's owner and group; chown may clear set-id bits, so the
-// permissions are given again after it.
-int TakeOwnership(const std::filesystem::path& fresh, const FileStatus& target) {
-    const std::optional<FileStatus> own = StatusOfPath(fresh);
+// Gives the fresh file the target's owner and group, through its descriptor: the fresh name
+// lies in a folder that others may write.
+void TakeOwnership(FileHandle& fresh, const FileStatus& target) {
+    const std::optional<FileStatus> own = fresh.Status();
     if (!own) {
-        return errno;
+        throw SystemFileError(EBADF);
     }
-    if (own->owner == target.owner && own->group == target.group) {
-        return 0;
+    if (own->owner != target.owner || own->group != target.group) {
+        fresh.ChangeOwnerAndMode(target.owner, target.group, target.mode);
     }
-    if (::lchown(fresh.c_str(), target.owner, target.group) != 0 ||
-        ::chmod(fresh.c_str(), target.mode & 07777) != 0) {
-        return errno;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -121,14 +116,29 @@ FileReplacement::FileReplacement(std::filesystem::path target, const FileFaults&
         }
     }
     file_.WriteBehind();
-    freshLock_ = FileHandle(fresh_, FileHandle::Access::Read);
-    freshLock_.TryLock();
-    if (targetStatus_) {
-        if (const int error = TakeOwnership(fresh_, *targetStatus_); error != 0) {
-            Discard();
-            throw SystemFileError(error);
+    try {
+        freshLock_ = OpenFresh(FileHandle::Access::Read);
+        freshLock_.TryLock();
+        if (targetStatus_) {
+            TakeOwnership(freshLock_, *targetStatus_);
         }
+    } catch (const InOutError&) {
+        Discard();
+        throw;
     }
+}
+
+FileHandle FileReplacement::OpenFresh(FileHandle::Access access) const {
+    FileHandle fresh(fresh_, access, *faults_, FileHandle::Links::Refuse);
+    if (!fresh.IsOpen()) {
+        throw SystemFileError(fresh.OpenError());
+    }
+    const std::optional<FileStatus> opened = fresh.Status();
+    const std::optional<FileStatus> written = file_.IsOpen() ? file_.Status() : freshStatus_;
+    if (!opened || !written || opened->identity != written->identity) {
+        throw SystemFileError(EEXIST);  // another file was put in its place
+    }
+    return fresh;
 }
 
 FileReplacement::~FileReplacement() {
@@ -139,26 +149,30 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::WriteBytes(std::string_view bytes) { file_.Write(bytes); }
 
-void FileReplacement::KeepTargetStatus() {
+void FileReplacement::KeepTargetStatus(FileHandle& fresh) {
     const std::optional<FileStatus> now = StatusOfPath(target_);
     if (!targetStatus_ || !now ||
         (now->owner == targetStatus_->owner && now->group == targetStatus_->group &&
          now->mode == targetStatus_->mode)) {
         return;
     }
-    if (::chmod(fresh_.c_str(), now->mode & 0777) != 0) {
-        throw SystemFileError(errno);
-    }
-    if (const int error = TakeOwnership(fresh_, *now); error != 0) {
-        throw SystemFileError(error);
-    }
+    // Set-id bits go with the target's owner only.
+    const bool otherOwner =
+        now->owner != targetStatus_->owner || now->group != targetStatus_->group;
+    fresh.ChangeOwnerAndMode(now->owner, now->group, otherOwner ? now->mode : now->mode & 0777);
     targetStatus_ = now;
 }
 
-void FileReplacement::Rename() {
-    KeepTargetStatus();
+void FileReplacement::Rename(FileHandle& fresh) {
+    KeepTargetStatus(fresh);
     if (const int injected = faults_->ErrorFor(FileOperation::Rename, target_); injected != 0) {
         throw SystemFileError(injected);
+    }
+    // The name must still be the file written: what is renamed goes by the name alone.
+    const std::optional<FileStatus> named = StatusOfLink(fresh_);
+    const std::optional<FileStatus> held = fresh.Status();
+    if (!named || !held || named->identity != held->identity) {
+        throw SystemFileError(EEXIST);
     }
     if (::rename(fresh_.c_str(), target_.c_str()) != 0) {
         throw SystemFileError(errno);
@@ -172,29 +186,37 @@ void FileReplacement::Rename() {
 void FileReplacement::Commit() {
     try {
         file_.Sync();
+        freshStatus_ = file_.Status();
         file_.Close();
-        Rename();
+        Rename(freshLock_);
     } catch (const InOutError&) {
         Discard();
         throw;
     }
 }
 
-FileHandle FileReplacement::CommitLeased(std::chrono::milliseconds patience) {
+FileHandle FileReplacement::HoldLeased(std::chrono::milliseconds patience) {
     try {
         file_.Sync();
+        freshStatus_ = file_.Status();
         file_.Close();
         // The lease needs the fresh file's only descriptor.
         freshLock_.Close();
-        FileHandle held(fresh_, FileHandle::Access::ReadWrite, *faults_);
-        if (!held.IsOpen()) {
-            throw SystemFileError(held.OpenError());
-        }
+        FileHandle held = OpenFresh(FileHandle::Access::ReadAppend);
         if (held.TryWriteLease(patience) != FileHandle::Lease::Granted) {
             throw SystemFileError(EAGAIN);
         }
-        Rename();
         return held;
+    } catch (const InOutError&) {
+        Discard();
+        throw;
+    }
+}
+
+void FileReplacement::CommitHeld(FileHandle& held) {
+    try {
+        held.Sync();
+        Rename(held);
     } catch (const InOutError&) {
         Discard();
         throw;

@@ -38,16 +38,23 @@ public:
     // unchanged and the fresh file gone.
     void Commit();
 
-    // Commit, with the new file held open under a write lease (FileHandle::TryWriteLease) from
-    // before the rename: others who open the target by its name wait until the lease is
-    // released, so that what the caller still appends comes before what they write.
-    FileHandle CommitLeased(std::chrono::milliseconds patience);
+    // The first half of a commit that keeps the new file under a write lease
+    // (FileHandle::TryWriteLease) from before the rename: flushes, syncs and gives the fresh
+    // file's only descriptor, leased, for appending. Others who open the target by its name
+    // after CommitHeld wait until the lease is released, so that what the caller still
+    // appends comes before what they write. Throws InOutError; the fresh file is then gone.
+    FileHandle HoldLeased(std::chrono::milliseconds patience);
+    // Syncs `held` (from HoldLeased) and renames it over the target. Throws InOutError; the
+    // target is then unchanged and the fresh file gone.
+    void CommitHeld(FileHandle& held);
 
 private:
+    // The fresh file by its name, refused when that no longer names the file written.
+    FileHandle OpenFresh(FileHandle::Access access) const;
     // Gives the fresh file the target's owner, group and permissions where they changed since
     // it was created.
-    void KeepTargetStatus();
-    void Rename();
+    void KeepTargetStatus(FileHandle& fresh);
+    void Rename(FileHandle& fresh);
     // Closes and removes the fresh file, dropping any error.
     void Discard() noexcept;
 
@@ -60,6 +67,8 @@ private:
     FileHandle freshLock_;
     // The target's status that the fresh file was given.
     std::optional<FileStatus> targetStatus_;
+    // The fresh file's status once its writer is closed.
+    std::optional<FileStatus> freshStatus_;
     bool committed_ = false;
 };
 

@@ -30,4 +30,11 @@ std::filesystem::path SettingsDirectory() {
     return HomeDirectory() / ".config" / "quorvel";
 }
 
+std::filesystem::path StateDirectory() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+        return std::filesystem::path(state) / "quorvel";
+    }
+    return HomeDirectory() / ".local" / "state" / "quorvel";
+}
+
 }  // namespace quorvel

@@ -9,4 +9,9 @@ namespace quorvel {
 // Only computed, never created here.
 std::filesystem::path SettingsDirectory();
 
+// The directory of what the program keeps between runs that is no setting (the journal of a
+// rewrite of the modem log in place): $XDG_STATE_HOME/quorvel, or ~/.local/state/quorvel.
+// Only computed, never created here.
+std::filesystem::path StateDirectory();
+
 }  // namespace quorvel

@@ -107,6 +107,28 @@ int TextFile::Open(const std::filesystem::path& path, char mode) {
     return 0;
 }
 
+int TextFile::OpenForWriting(const std::filesystem::path& path, FileHandle& file) {
+    Reset(path);
+    if (Injected(FileOperation::OpenWrite) != 0 || !file.IsOpen()) {
+        return -1;
+    }
+    try {
+        file.Truncate(0);
+    } catch (const InOutError&) {
+        return -1;
+    }
+    const int fd = file.Duplicate();
+    if (fd < 0) {
+        return -1;
+    }
+    if (!ClearNonBlocking(fd) || ::lseek(fd, 0, SEEK_SET) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    Attach(fd, true);
+    return 0;
+}
+
 int TextFile::CreateNew(const std::filesystem::path& path,
                         std::optional<unsigned> exactPermissions) {
     Reset(path);

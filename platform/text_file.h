@@ -80,6 +80,11 @@ public:
     // Gives 0 when open, otherwise the errno value; never raises.
     int CreateNew(const std::filesystem::path& path, std::optional<unsigned> exactPermissions);
 
+    // Binds the file to `path` and writes, from its start, through a copy of the descriptor
+    // of `file`, which is emptied: for a file that was opened and checked with care. Gives 0
+    // when open, -1 on any failure.
+    int OpenForWriting(const std::filesystem::path& path, FileHandle& file);
+
     bool IsOpen() const { return fd_ >= 0; }
     bool IsOpenForWriting() const { return IsOpen() && writing_; }
     const std::filesystem::path& Path() const { return path_; }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "reduction/in_place_rewrite.h"
 #include "tests/analysis/reducing_bench.h"
 
 namespace quorvel::testing {
@@ -195,9 +197,16 @@ TEST(LogGuardTest, ATokenThatCanNeverMatchTurnsTheReductionOff) {
     }
 }
 
-// Runs `body` in a child process as another user and gives what it returns.
+// Runs `body` in a child process as another user and gives what it returns. The user gets a
+// state folder of their own beside the tests' one.
 std::string RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
                       const std::function<std::string()>& body) {
+    const std::string state =
+        std::string(std::getenv("XDG_STATE_HOME")) + "-" + std::to_string(uid);
+    std::filesystem::create_directories(state);
+    if (::chown(state.c_str(), uid, gid) != 0 || ::chmod(state.c_str(), 0700) != 0) {
+        return "no state folder";
+    }
     int channel[2];
     if (::pipe(channel) != 0) {
         return "no pipe";
@@ -206,6 +215,7 @@ std::string RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
     if (child == 0) {
         ::close(channel[0]);
         std::string result = "could not become the user";
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
         if (::setgroups(groups.size(), groups.data()) == 0 && ::setresgid(gid, gid, gid) == 0 &&
             ::setresuid(uid, uid, uid) == 0) {
             result = body();
@@ -472,13 +482,20 @@ struct InPlaceBench {
             original += FullLog();
         }
         WriteFileBytes(log, original);
+        logIdentity = StatusOfPath(log)->identity;
         ::chown(log.c_str(), kUser, kUser);
         ::chown(folder.c_str(), kUser, kUser);
         ::chmod(folder.c_str(), 0555);
     }
 
     std::filesystem::path temp() const { return temps / "quorvel.tmp"; }
-    std::filesystem::path journal() const { return temps / "quorvel.tmp.rewrite"; }
+    // The journal and source of a rewrite of the log, in the user's state folder (RunAsUser).
+    RewritePlaces places() const {
+        const std::string state =
+            std::string(std::getenv("XDG_STATE_HOME")) + "-" + std::to_string(kUser);
+        return RewritePlacesFor(std::filesystem::path(state) / "quorvel", logIdentity);
+    }
+    std::filesystem::path journal() const { return places().journal; }
 
     // Runs `body` on an analyser of the log as user 1000 and gives the messages it showed.
     std::string AsUser(const std::function<void(TReadLog&)>& body, const FileFaults& faults) {
@@ -511,6 +528,7 @@ struct InPlaceBench {
     std::filesystem::path folder = scratch / "logs";
     std::filesystem::path temps = scratch / "temps";
     std::filesystem::path log = folder / "modemlog.txt";
+    FileIdentity logIdentity;
     std::string original;
 };
 
@@ -556,7 +574,8 @@ TEST_P(InterruptedRewriteTest, IsFinishedByTheNextStart) {
 
     const std::string interrupted = bench.AsUser(kAnalyse, fault);
     ASSERT_TRUE(std::filesystem::exists(bench.journal())) << interrupted;
-    EXPECT_NE(interrupted.find("The next start finishes it from the tempfile"), std::string::npos)
+    EXPECT_NE(interrupted.find("The next start finishes it from " + bench.places().source.string()),
+              std::string::npos)
         << interrupted;
     AppendFileBytes(bench.log, late);
     const std::string finished = bench.AsUser(kFinish, NoFileFaults());
@@ -565,6 +584,8 @@ TEST_P(InterruptedRewriteTest, IsFinishedByTheNextStart) {
     EXPECT_EQ(ReadFileBytes(bench.log), bench.ReducedByRename() + late);
     EXPECT_EQ(NamesIn(bench.temps), std::vector<std::string>{});
     EXPECT_EQ(NamesIn(bench.folder), std::vector<std::string>{"modemlog.txt"});
+    EXPECT_FALSE(std::filesystem::exists(bench.journal()));
+    EXPECT_FALSE(std::filesystem::exists(bench.places().source));
     struct stat status {};
     ASSERT_EQ(::stat(bench.log.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, InPlaceBench::kUser);
@@ -580,8 +601,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashCase{"BeforeTheJournalIsRemoved", FileOperation::Erase, true, 1}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
-// A journal whose log is no longer the file it names leaves everything alone: the log, the
-// temporary file and the journal, and a later analysis does not reduce.
+// A journal whose log is no longer the file its path names is not acted on: the file now there
+// is analysed and reduced as any other, and the journal and its source stay for the old file.
 TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give files to other users";
@@ -590,7 +611,7 @@ TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
     const FaultAt fault(FileOperation::Write, bench.log, 2);
     bench.AsUser(kAnalyse, fault);
     ASSERT_TRUE(std::filesystem::exists(bench.journal()));
-    const std::string tempBytes = ReadFileBytes(bench.temp());
+    const std::string sourceBytes = ReadFileBytes(bench.places().source);
     const std::filesystem::path other = bench.scratch / "other.txt";
     WriteFileBytes(other, FullLog());
     std::filesystem::rename(other, bench.log);
@@ -603,17 +624,9 @@ TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
         },
         NoFileFaults());
 
-    EXPECT_EQ(messages, "An interrupted reduction of the modemlog " + bench.log.string() +
-                            " is not finished, as the modemlog or the tempfile " +
-                            bench.temp().string() + " has changed since. Nothing was written; " +
-                            bench.journal().string() +
-                            " describes the reduction.\nAn interrupted reduction of the "
-                            "modemlog is described in " +
-                            bench.journal().string() +
-                            ". This analysis does not reduce the modemlog and leaves the "
-                            "tempfile alone.\n");
-    EXPECT_EQ(ReadFileBytes(bench.log), FullLog());
-    EXPECT_EQ(ReadFileBytes(bench.temp()), tempBytes);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(ReadFileBytes(bench.log), TokenLines());
+    EXPECT_EQ(ReadFileBytes(bench.places().source), sourceBytes);
     EXPECT_TRUE(std::filesystem::exists(bench.journal()));
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/test_environment.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace quorvel::testing {
@@ -9,6 +10,7 @@ void PinTestEnvironment(const char* fixturesDirectory, const char* configHome) {
     setenv("LC_ALL", "C", 1);
     setenv("QUORVEL_FIXTURES", fixturesDirectory, 1);
     setenv("XDG_CONFIG_HOME", configHome, 1);
+    setenv("XDG_STATE_HOME", (std::string(configHome) + "/state").c_str(), 1);
 }
 
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string name, const std::string& value)

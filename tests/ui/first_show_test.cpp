@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/log_rewrite.h"
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "platform/file_trust.h"
+#include "platform/settings_directory.h"
+#include "reduction/in_place_rewrite.h"
 #include "tests/support/headless_window.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/services/settings_file.h"
@@ -191,25 +193,30 @@ private:
 // lists are read from the log.
 TEST_F(FirstShowTest, FinishesAnInterruptedRewriteBeforeTheDateLists) {
     WriteSettings();
-    const std::filesystem::path temp = scratch / "tempfile.txt";
+    ASSERT_EQ(UseOwnDirectory(StateDirectory()), std::nullopt);
+    const std::optional<FileStatus> status = StatusOfPath(logPath);
+    ASSERT_TRUE(status);
+    const RewritePlaces places = RewritePlacesFor(StateDirectory(), status->identity);
     const std::string reduced(kLog.substr(0, kLog.find("03-06")));
-    testing::WriteFileBytes(temp, reduced);
+    testing::WriteFileBytes(places.source, reduced);
     {
         const FailFirstWriteOf crash(logPath);
         FileHandle log(logPath, FileHandle::Access::ReadWrite, crash);
-        FileHandle source(temp, FileHandle::Access::ReadWrite);
+        FileHandle source(places.source, FileHandle::Access::ReadWrite);
         ASSERT_EQ(log.TryWriteLease(std::chrono::milliseconds(100)), FileHandle::Lease::Granted);
-        EXPECT_THROW(RewriteInPlace(log, logPath, source, temp, reduced.size(), kLog.size(), crash),
-                     RewriteInterrupted);
+        EXPECT_THROW(
+            RewriteInPlace(log, logPath, source, places, reduced.size(), kLog.size(), crash),
+            RewriteInterrupted);
     }
-    ASSERT_TRUE(std::filesystem::exists(JournalPathFor(temp)));
+    ASSERT_TRUE(std::filesystem::exists(places.journal));
 
     const FirstShowResult result = Run();
 
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(window.FromList().Entries(), Lines{"03-05-1998"});
     EXPECT_EQ(testing::ReadFileBytes(logPath), reduced);
-    EXPECT_FALSE(std::filesystem::exists(JournalPathFor(temp)));
+    EXPECT_FALSE(std::filesystem::exists(places.journal));
+    EXPECT_FALSE(std::filesystem::exists(places.source));
     EXPECT_TRUE(window.Messages().empty());
 }
 

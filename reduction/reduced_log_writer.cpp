@@ -1,4 +1,4 @@
-#include "analysis/reduced_log_writer.h"
+#include "reduction/reduced_log_writer.h"
 
 namespace quorvel {
 

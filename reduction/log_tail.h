@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/file_handle.h"
-#include "platform/file_replacement.h"
 
 namespace quorvel {
 
@@ -45,15 +44,14 @@ inline constexpr auto kLeasePatience = std::chrono::milliseconds(1000);
 // Up to `count` bytes of `file` from `offset`, fewer at its end. Throws InOutError.
 std::string ReadBytesAt(const FileHandle& file, std::uint64_t offset, std::uint64_t count);
 
-// Writes the bytes of `log` from `scanned.size` to its present end, as they are, to `target`,
-// and gives the offset reached. Throws Failure when the log has become shorter (its content
-// would be lost), InOutError when it cannot be read.
-std::uint64_t CarryOverAppended(const FileHandle& log, const ScannedLog& scanned,
-                                FileReplacement& target);
+// Appends the bytes of `log` from `offset` to its present end, as they are, to `target`, and
+// gives the offset reached. Throws Failure when the log has become shorter than `offset` (its
+// content would be lost), InOutError when it cannot be read or `target` written.
+std::uint64_t CarryOverAppended(const FileHandle& log, std::uint64_t offset, FileHandle& target);
 
 // After the rename: appends whatever still reaches the old log from `offset` on (writers that
-// opened it just before the rename) to the new log, until no descriptor of the old log is
-// open anywhere. Throws Failure when that does not happen within a few seconds.
+// opened it just before the rename) to the new log, for as long as any descriptor of the old
+// log is open anywhere. Throws InOutError.
 void HandOverLateLines(FileHandle& oldLog, std::uint64_t offset, FileHandle& newLog);
 
 }  // namespace quorvel

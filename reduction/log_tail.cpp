@@ -1,5 +1,6 @@
-#include "analysis/log_tail.h"
+#include "reduction/log_tail.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -9,8 +10,10 @@ namespace quorvel {
 
 namespace {
 
-constexpr auto kHandOverLimit = std::chrono::seconds(10);
-constexpr auto kHandOverPoll = std::chrono::milliseconds(1);
+// A late writer usually writes a line and closes; one that holds the old log for a session is
+// waited for without spinning.
+constexpr auto kFirstPoll = std::chrono::milliseconds(1);
+constexpr auto kLongestPoll = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -29,14 +32,13 @@ std::string ReadBytesAt(const FileHandle& file, std::uint64_t offset, std::uint6
     return bytes;
 }
 
-std::uint64_t CarryOverAppended(const FileHandle& log, const ScannedLog& scanned,
-                                FileReplacement& target) {
+std::uint64_t CarryOverAppended(const FileHandle& log, std::uint64_t offset, FileHandle& target) {
     const std::optional<FileStatus> now = log.Status();
-    if (!now || now->size < scanned.size) {
+    if (!now || now->size < offset) {
         throw Failure("The modem log changed during the analysis");
     }
-    return CopyBytesFrom(log, scanned.size, [&target](const char* bytes, std::size_t count) {
-        target.WriteBytes({bytes, count});
+    return CopyBytesFrom(log, offset, [&target](const char* bytes, std::size_t count) {
+        target.Append(bytes, count);
     });
 }
 
@@ -44,7 +46,7 @@ void HandOverLateLines(FileHandle& oldLog, std::uint64_t offset, FileHandle& new
     const auto appendToNew = [&newLog](const char* bytes, std::size_t count) {
         newLog.Append(bytes, count);
     };
-    const auto giveUp = std::chrono::steady_clock::now() + kHandOverLimit;
+    auto poll = kFirstPoll;
     for (;;) {
         offset = CopyBytesFrom(oldLog, offset, appendToNew);
         // Granted only once every writer of the old file has closed it; nobody can open it by
@@ -54,10 +56,8 @@ void HandOverLateLines(FileHandle& oldLog, std::uint64_t offset, FileHandle& new
             oldLog.ReleaseLease();
             return;
         }
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            throw Failure("Another program still writes to the modem log that was replaced");
-        }
-        std::this_thread::sleep_for(kHandOverPoll);
+        std::this_thread::sleep_for(poll);
+        poll = std::min(poll * 2, kLongestPoll);
     }
 }
 

@@ -1,18 +1,22 @@
-#include "analysis/log_rewrite.h"
+#include "reduction/in_place_rewrite.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <sstream>
 
-#include "analysis/log_tail.h"
 #include "platform/file_replacement.h"
+#include "platform/file_trust.h"
 #include "platform/text_file.h"
+#include "reduction/log_tail.h"
 
 namespace quorvel {
 
 namespace {
 
+constexpr const char* kMarkName = "user.quorvel.rewrite";
 constexpr std::string_view kJournalHeader = "quorvel log rewrite 1\n";
 constexpr std::uint64_t kLastBytes = 256;
 // A journal is a few lines; anything much larger is not one.
@@ -60,19 +64,50 @@ void WriteJournal(const std::filesystem::path& path, const RewriteJournal& journ
 }
 
 Failure NotAJournal(const std::filesystem::path& path) {
-    return Failure("The file " + path.string() + " is not a journal of a modemlog reduction.");
+    return Failure("The file " + path.string() +
+                   " is not a journal of a modemlog reduction of this user, so it is ignored.");
+}
+
+// Marks the log as being rewritten by this user, with the journal that tells how.
+void Mark(FileHandle& log, const std::filesystem::path& journal) {
+    log.SetAttribute(kMarkName, std::to_string(::geteuid()) + " " + journal.string());
+    log.Sync();
 }
 
 }  // namespace
 
-std::filesystem::path JournalPathFor(const std::filesystem::path& source) {
-    std::filesystem::path journal = source;
+RewritePlaces RewritePlacesFor(const std::filesystem::path& stateDirectory, FileIdentity log) {
+    const std::string key =
+        "rewrite-" + std::to_string(log.device) + "-" + std::to_string(log.inode);
+    return {stateDirectory / key, stateDirectory / (key + ".source")};
+}
+
+RewritePlaces LegacyRewritePlacesFor(const std::filesystem::path& temp) {
+    std::filesystem::path journal = temp;
     journal += ".rewrite";
-    return journal;
+    return {journal, temp};
+}
+
+std::optional<RewriteMark> MarkOf(const FileHandle& log) {
+    const std::optional<std::string> value = log.Attribute(kMarkName);
+    if (!value) {
+        return std::nullopt;
+    }
+    RewriteMark mark;
+    const std::size_t blank = value->find(' ');
+    try {
+        mark.user = static_cast<unsigned>(std::stoul(value->substr(0, blank)));
+    } catch (const std::logic_error&) {
+        mark.user = static_cast<unsigned>(-1);  // nobody's: the log is not whole all the same
+    }
+    if (blank != std::string::npos) {
+        mark.journal = value->substr(blank + 1);
+    }
+    return mark;
 }
 
 std::optional<RewriteJournal> ReadJournal(const std::filesystem::path& path) {
-    FileHandle file(path, FileHandle::Access::Read);
+    FileHandle file(path, FileHandle::Access::Read, NoFileFaults(), FileHandle::Links::Refuse);
     if (!file.IsOpen()) {
         if (file.OpenError() == ENOENT) {
             return std::nullopt;
@@ -81,7 +116,7 @@ std::optional<RewriteJournal> ReadJournal(const std::filesystem::path& path) {
                       " cannot be read: " + SystemFileError(file.OpenError()).what());
     }
     const std::optional<FileStatus> status = file.Status();
-    if (!status || !status->regular || status->size > kJournalLimit) {
+    if (!status || !status->regular || status->size > kJournalLimit || !IsOwnFile(*status)) {
         throw NotAJournal(path);
     }
     std::istringstream text(ReadBytesAt(file, 0, status->size));
@@ -113,11 +148,12 @@ std::optional<RewriteJournal> ReadJournal(const std::filesystem::path& path) {
     return journal;
 }
 
-bool RewriteInPlace(FileHandle& log, const std::filesystem::path& logPath, FileHandle& source,
-                    const std::filesystem::path& sourcePath, std::uint64_t sourceKeep,
-                    std::uint64_t logFrom, const FileFaults& faults) {
+RewriteResult RewriteInPlace(FileHandle& log, const std::filesystem::path& logPath,
+                             FileHandle& source, const RewritePlaces& places,
+                             std::uint64_t sourceKeep, std::uint64_t logFrom,
+                             const FileFaults& faults) {
     if (sourceKeep > logFrom) {
-        return false;
+        return RewriteResult::WouldGrow;
     }
     const std::optional<FileStatus> status = log.Status();
     const std::optional<FileStatus> sourceStatus = source.Status();
@@ -129,7 +165,7 @@ bool RewriteInPlace(FileHandle& log, const std::filesystem::path& logPath, FileH
         log, logFrom,
         [&source](const char* bytes, std::size_t count) { source.Append(bytes, count); });
     source.Sync();
-    RewriteJournal journal{logPath,
+    RewriteJournal journal{std::filesystem::absolute(logPath),
                            status->identity,
                            sourceStatus->identity,
                            logSize,
@@ -137,27 +173,43 @@ bool RewriteInPlace(FileHandle& log, const std::filesystem::path& logPath, FileH
                            {}};
     const std::uint64_t kept = std::min(kLastBytes, journal.logSize - journal.newSize);
     journal.lastBytes = ReadBytesAt(log, journal.logSize - kept, kept);
-    const std::filesystem::path journalPath = JournalPathFor(sourcePath);
-    WriteJournal(journalPath, journal, faults);
+    if (!log.LeaseHeldSafely()) {
+        return RewriteResult::LeaseBroken;
+    }
+    WriteJournal(places.journal, journal, faults);
+    const auto interrupted = [&places](const std::string& why) {
+        return RewriteInterrupted("The modemlog could not be rewritten: " + why +
+                                  ". The next start finishes it from " + places.source.string() +
+                                  ".");
+    };
     try {
-        CopyBytesFrom(
-            source, 0,
-            [&log, offset = std::uint64_t{0}](const char* bytes, std::size_t count) mutable {
-                log.WriteAt(offset, bytes, count);
-                offset += count;
-            });
+        Mark(log, places.journal);
+        CopyBytesFrom(source, 0,
+                      [&log, &interrupted, offset = std::uint64_t{0}](const char* bytes,
+                                                                      std::size_t count) mutable {
+                          if (!log.LeaseHeldSafely()) {
+                              throw interrupted("another program opened it meanwhile");
+                          }
+                          log.WriteAt(offset, bytes, count);
+                          offset += count;
+                      });
         log.Sync();
+        // What an opener appends once it may goes behind the old end; a cut now would lose it.
+        if (!log.LeaseHeldSafely()) {
+            throw interrupted("another program opened it meanwhile");
+        }
         log.Truncate(journal.newSize);
         log.Sync();
-        EraseFile(journalPath, faults);
+        log.RemoveAttribute(kMarkName);
+        log.Sync();
+        EraseFile(places.journal, faults);
         // A journal that came back after a power failure would hold on to an erased source.
-        SyncDirectoryOf(journalPath);
+        SyncDirectoryOf(places.journal);
+        EraseFile(places.source, faults);
     } catch (const InOutError& error) {
-        throw RewriteInterrupted(std::string("The modemlog could not be rewritten: ") +
-                                 error.what() + ". The next start finishes it from the tempfile " +
-                                 sourcePath.string() + ".");
+        throw interrupted(error.what());
     }
-    return true;
+    return RewriteResult::Rewritten;
 }
 
 std::optional<std::uint64_t> AppendedSince(const FileHandle& log, const RewriteJournal& journal) {
