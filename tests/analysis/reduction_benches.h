@@ -195,13 +195,15 @@ struct InPlaceBench {
     }
     std::filesystem::path journal() const { return places().journal; }
 
-    // Runs `body` on an analyser of the log as user 1000 and gives the messages it showed.
-    std::string AsUser(const std::function<void(TReadLog&)>& body, const FileFaults& faults) {
+    // Runs `body` on an analyser of the log as user 1000 and gives the messages it showed;
+    // `tempName` names the temporary file in `temps`.
+    std::string AsUser(const std::function<void(TReadLog&)>& body, const FileFaults& faults,
+                       const std::string& tempName = "quorvel.tmp") {
         return RunAsUser(kUser, kUser, {}, [&]() {
             HeadlessWindow window;
             UseDefaultSettings(window.MutableSettings(), temps);
             window.MutableSettings().ModemLogPath = log.string();
-            window.MutableSettings().TempFilePath = temp().string();
+            window.MutableSettings().TempFilePath = (temps / tempName).string();
             window.MutableSettings().ReduceSize = true;
             TReadLog readLog(window, faults);
             readLog.Init();

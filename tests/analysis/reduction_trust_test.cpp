@@ -68,8 +68,7 @@ TEST(PlantedFilesTest, AnotherUsersJournalAndTempFileAreNotUsed) {
             std::ostringstream journal;
             journal << "quorvel log rewrite 1\ndevice " << target->identity.device << "\ninode "
                     << target->identity.inode << "\nsource-device 0\nsource-inode 0\nlog-size "
-                    << target->size << "\nnew-size 18\nlast-bytes -\nlog "
-                    << victim.path.string();
+                    << target->size << "\nnew-size 18\nlast-bytes -\nlog " << victim.path.string();
             WriteFileBytes(temp.string() + ".rewrite", journal.str());
             return std::string("planted");
         });
@@ -105,10 +104,10 @@ TEST(PlantedFilesTest, AGarbageJournalIsToldOnceAndTheLogIsReduced) {
     bench.readLog.Analyse(kMon, kMon);
 
     EXPECT_EQ(bench.LogBytes(), TokenLines());
-    EXPECT_EQ(bench.MessageTexts(), std::vector<std::string>{
-                                        "The file " + journal.string() +
-                                        " is not a journal of a modemlog reduction of this user, "
-                                        "so it is ignored."});
+    EXPECT_EQ(bench.MessageTexts(),
+              std::vector<std::string>{"The file " + journal.string() +
+                                       " is not a journal of a modemlog reduction of this user, "
+                                       "so it is ignored."});
     EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "0,13 (1 dials)");
 }
 
@@ -144,11 +143,14 @@ TEST_P(TempLinkTest, IsRefusedLikeADevice) {
     EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "0,00 (0 dials)");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, TempLinkTest,
-    ::testing::Values(LinkCase{"ToAFileKept", false, false}, LinkCase{"ToAFileReduced", false, true},
-                      LinkCase{"DanglingKept", true, false}, LinkCase{"DanglingReduced", true, true}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, TempLinkTest,
+                         ::testing::Values(LinkCase{"ToAFileKept", false, false},
+                                           LinkCase{"ToAFileReduced", false, true},
+                                           LinkCase{"DanglingKept", true, false},
+                                           LinkCase{"DanglingReduced", true, true}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // An existing temporary file in a folder where others may put another file in its place is
 // not used; a new one there is.
@@ -160,11 +162,11 @@ TEST(TempFolderTest, AnExistingTempFileInAnOpenFolderIsNotUsed) {
 
     EXPECT_EQ(ReadFileBytes(bench.tempPath()), "old\r\n");
     EXPECT_EQ(bench.LogBytes(), FullLog());
-    EXPECT_EQ(bench.MessageTexts(), std::vector<std::string>{
-                                        "The tempfile " + bench.tempPath().string() +
-                                        " lies in a folder where other users may put another "
-                                        "file in its place, so it is not used. Please ensure "
-                                        "that the path and filename is valid."});
+    EXPECT_EQ(bench.MessageTexts(),
+              std::vector<std::string>{"The tempfile " + bench.tempPath().string() +
+                                       " lies in a folder where other users may put another "
+                                       "file in its place, so it is not used. Please ensure "
+                                       "that the path and filename is valid."});
 }
 
 // A log with two names is reduced in place, so that both names see the reduced log.
@@ -189,19 +191,18 @@ TEST(FreshFileTest, ALinkInPlaceOfTheFreshFileIsNotFollowed) {
     const Victim victim(bench.directory / "victim");
     ::chmod(bench.logPath().c_str(), 0644);
     bool swapped = false;
-    const ScopedFaults faults(bench.faults,
-                              [&](FileOperation operation, const std::filesystem::path& path) {
-                                  if (operation == FileOperation::Sync &&
-                                      bench.IsReplacement(path) && !swapped) {
-                                      swapped = true;
-                                      // The log's mode changes too, so the commit gives the
-                                      // new file a mode once more.
-                                      ::chmod(bench.logPath().c_str(), 0600);
-                                      std::filesystem::remove(path);
-                                      std::filesystem::create_symlink(victim.path, path);
-                                  }
-                                  return 0;
-                              });
+    const ScopedFaults faults(
+        bench.faults, [&](FileOperation operation, const std::filesystem::path& path) {
+            if (operation == FileOperation::Sync && bench.IsReplacement(path) && !swapped) {
+                swapped = true;
+                // The log's mode changes too, so the commit gives the
+                // new file a mode once more.
+                ::chmod(bench.logPath().c_str(), 0600);
+                std::filesystem::remove(path);
+                std::filesystem::create_symlink(victim.path, path);
+            }
+            return 0;
+        });
 
     bench.readLog.Analyse(kMon, kMon);
 
