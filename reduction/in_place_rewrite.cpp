@@ -88,6 +88,8 @@ RewritePlaces LegacyRewritePlacesFor(const std::filesystem::path& temp) {
     return {journal, temp};
 }
 
+void Unmark(FileHandle& log) { log.RemoveAttribute(kMarkName); }
+
 std::optional<RewriteMark> MarkOf(const FileHandle& log) {
     const std::optional<std::string> value = log.Attribute(kMarkName);
     if (!value) {
@@ -176,14 +178,25 @@ RewriteResult RewriteInPlace(FileHandle& log, const std::filesystem::path& logPa
     if (!log.LeaseHeldSafely()) {
         return RewriteResult::LeaseBroken;
     }
-    WriteJournal(places.journal, journal, faults);
+    // Marked before the journal exists: a mark without a journal tells of a run that ended
+    // before it overwrote anything.
+    try {
+        Mark(log, places.journal);
+    } catch (const InOutError&) {
+        return RewriteResult::Unmarkable;
+    }
+    try {
+        WriteJournal(places.journal, journal, faults);
+    } catch (const InOutError&) {
+        log.RemoveAttribute(kMarkName);
+        throw;
+    }
     const auto interrupted = [&places](const std::string& why) {
         return RewriteInterrupted("The modemlog could not be rewritten: " + why +
                                   ". The next start finishes it from " + places.source.string() +
                                   ".");
     };
     try {
-        Mark(log, places.journal);
         CopyBytesFrom(source, 0,
                       [&log, &interrupted, offset = std::uint64_t{0}](const char* bytes,
                                                                       std::size_t count) mutable {

@@ -55,6 +55,9 @@ struct RewriteMark {
     std::filesystem::path journal;
 };
 std::optional<RewriteMark> MarkOf(const FileHandle& log);
+// Takes away the mark of a rewrite that ended before it overwrote anything. Throws
+// InOutError.
+void Unmark(FileHandle& log);
 
 // A failure after the journal was written: the log may be partly rewritten, and the journal
 // and the source are kept for the next run.
@@ -67,6 +70,7 @@ enum class RewriteResult {
     Rewritten,
     WouldGrow,    // the log is untouched: the result would be larger than the log
     LeaseBroken,  // the log is untouched: another program opened it first
+    Unmarkable,   // the log is untouched: its file system keeps no mark for other runs
 };
 
 // With the caller holding the write lease of `log` (nobody else has it open): keeps the

@@ -80,6 +80,18 @@ std::optional<std::string> LogReduction::SettleInterruptedRewrite() {
         }
         return std::nullopt;
     }
+    if (mark && !std::filesystem::exists(std::filesystem::symlink_status(mark->journal))) {
+        // Marked, but its journal was never written: nothing of the log was overwritten.
+        try {
+            FileHandle marked(settings_.log, FileHandle::Access::ReadWrite, *faults_);
+            if (marked.Status() && marked.Status()->identity == status->identity) {
+                Unmark(marked);
+                return std::nullopt;
+            }
+        } catch (const InOutError&) {
+            // told as unfinished below
+        }
+    }
     if (mark) {
         return NotFinished(settings_.log, mark->journal);
     }

@@ -275,6 +275,11 @@ void LogReduction::RewriteLogInPlace(const ScannedLog& scanned) {
     if (result == RewriteResult::LeaseBroken) {
         throw LogNotReduced{kOpenElsewhere};
     }
+    if (result == RewriteResult::Unmarkable) {
+        throw LogNotReduced{
+            "The modemlog's file system cannot mark it while it is rewritten in place, so it is "
+            "not reduced."};
+    }
 }
 
 }  // namespace quorvel

@@ -372,10 +372,11 @@ TEST_P(InterruptedRewriteTest, IsFinishedByTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, InterruptedRewriteTest,
-    ::testing::Values(CrashCase{"BeforeTheFirstWrite", FileOperation::Write, false, 1},
-                      CrashCase{"MidWrite", FileOperation::Write, false, 2},
-                      CrashCase{"BeforeTheCut", FileOperation::Sync, false, 1},
-                      CrashCase{"AfterTheCut", FileOperation::Sync, false, 2},
+    // The log's first write and sync are its mark.
+    ::testing::Values(CrashCase{"BeforeTheFirstWrite", FileOperation::Write, false, 2},
+                      CrashCase{"MidWrite", FileOperation::Write, false, 3},
+                      CrashCase{"BeforeTheCut", FileOperation::Sync, false, 2},
+                      CrashCase{"AfterTheCut", FileOperation::Sync, false, 3},
                       CrashCase{"BeforeTheJournalIsRemoved", FileOperation::Erase, true, 1}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 

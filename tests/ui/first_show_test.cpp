@@ -175,18 +175,17 @@ TEST_F(FirstShowTest, ReadErrorWhileFillingTheListsStopsBeforeTheAnalysis) {
     EXPECT_EQ(Totals(), (Lines{"", "", ""}));
 }
 
-class FailFirstWriteOf : public FileFaults {
+// The first write to the log marks it; the second is the rewrite's first block.
+class FailSecondWriteOf : public FileFaults {
 public:
-    explicit FailFirstWriteOf(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit FailSecondWriteOf(std::filesystem::path path) : path_(std::move(path)) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
-        return operation == FileOperation::Write && path == path_ && !std::exchange(failed_, true)
-                   ? EIO
-                   : 0;
+        return operation == FileOperation::Write && path == path_ && ++writes_ == 2 ? EIO : 0;
     }
 
 private:
     std::filesystem::path path_;
-    mutable bool failed_ = false;
+    mutable int writes_ = 0;
 };
 
 // A rewrite of the log in place that stopped after its journal is finished before the date
@@ -200,7 +199,7 @@ TEST_F(FirstShowTest, FinishesAnInterruptedRewriteBeforeTheDateLists) {
     const std::string reduced(kLog.substr(0, kLog.find("03-06")));
     testing::WriteFileBytes(places.source, reduced);
     {
-        const FailFirstWriteOf crash(logPath);
+        const FailSecondWriteOf crash(logPath);
         FileHandle log(logPath, FileHandle::Access::ReadWrite, crash);
         FileHandle source(places.source, FileHandle::Access::ReadWrite);
         ASSERT_EQ(log.TryWriteLease(std::chrono::milliseconds(100)), FileHandle::Lease::Granted);
