@@ -15,7 +15,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-bool IsOwnFile(const FileStatus& status) { return status.owner == ::geteuid(); }
+unsigned ThisUser() { return ::geteuid(); }
+
+bool IsOwnFile(const FileStatus& status) { return status.owner == ThisUser(); }
 
 bool OthersMayReplaceEntriesOf(const std::filesystem::path& folder) {
     const std::optional<FileStatus> status = StatusOfPath(folder);

@@ -18,6 +18,9 @@ bool OthersMayReplaceEntriesOf(const std::filesystem::path& folder);
 // The folder that holds `file` ("." for a bare name).
 std::filesystem::path FolderOf(const std::filesystem::path& file);
 
+// The user this program acts as.
+unsigned ThisUser();
+
 // Whether `status` is of a file that belongs to the user this program runs as.
 bool IsOwnFile(const FileStatus& status);
 

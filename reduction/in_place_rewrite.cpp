@@ -1,7 +1,5 @@
 #include "reduction/in_place_rewrite.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -70,7 +68,7 @@ Failure NotAJournal(const std::filesystem::path& path) {
 
 // Marks the log as being rewritten by this user, with the journal that tells how.
 void Mark(FileHandle& log, const std::filesystem::path& journal) {
-    log.SetAttribute(kMarkName, std::to_string(::geteuid()) + " " + journal.string());
+    log.SetAttribute(kMarkName, std::to_string(ThisUser()) + " " + journal.string());
     log.Sync();
 }
 

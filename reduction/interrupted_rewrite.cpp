@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <mutex>
 #include <optional>
 #include <set>
@@ -43,7 +41,7 @@ std::optional<std::string> LogReduction::SettleInterruptedRewrite() {
     const std::optional<RewriteMark> mark = MarkOf(log);
     // A lease for finishing a rewrite is granted only while no descriptor is open, this too.
     log.Close();
-    if (mark && mark->user != ::geteuid()) {
+    if (mark && mark->user != ThisUser()) {
         return "The modemlog " + settings_.log.string() +
                " is being rewritten by another user, so it is not analysed now and nothing is "
                "written.";
@@ -65,6 +63,14 @@ std::optional<std::string> LogReduction::SettleInterruptedRewrite() {
             continue;
         }
         if (!journal) {
+            continue;
+        }
+        if (OthersMayReplaceEntriesOf(places.journal.parent_path())) {
+            if (FirstReportOf(places.journal)) {
+                Report("The journal " + places.journal.string() +
+                       " lies in a folder where other users may put another file in its place, "
+                       "so it is ignored.");
+            }
             continue;
         }
         if (Absolute(journal->log) != Absolute(settings_.log) ||
