@@ -10,6 +10,7 @@
 #include "analysis/read_progress.h"
 #include "analysis/reduced_log_writer.h"
 #include "analysis/token_search.h"
+#include "platform/interruption.h"
 
 namespace quorvel {
 
@@ -208,6 +209,14 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
         TempFile.CloseQuietly();
         reducedLog_.reset();
         logGuard_.Close();
+        if (IsInterruption(std::current_exception())) {
+            // Stopped on a signal, the run leaves the log as it was and nothing beside it.
+            try {
+                EraseOwnTempFile();
+            } catch (const InOutError&) {
+                // The run ends anyway; the next one empties the file.
+            }
+        }
         tempGuard_.Close();
         throw;
     }
