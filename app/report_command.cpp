@@ -419,8 +419,8 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     try {
         const int status = RunChosenReport(options, out, err, regional, clock, progress, faults);
-        // A signal that came too late to stop the run (its reduction had begun) still ends it
-        // as the signal asked, once everything is out.
+        // A signal that came once the log was read (the reduction may have begun) still ends
+        // the run as the signal asked, once everything is out.
         const int signal = PendingInterruption();
         return signal != 0 ? kExitSignalBase + signal : status;
     } catch (const Interrupted& interrupted) {

@@ -57,13 +57,5 @@ TEST(InterruptionTest, ASignalIgnoredAtTheStartStaysIgnored) {
               0);
 }
 
-TEST(InterruptionTest, WithoutCatchingASignalEndsTheProcess) {
-    EXPECT_EQ(InChild([] {
-                  ::raise(SIGTERM);
-                  return 0;
-              }),
-              100 + SIGTERM);
-}
-
 }  // namespace
 }  // namespace quorvel

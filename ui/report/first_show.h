@@ -17,9 +17,10 @@ namespace quorvel {
 // log and of the settings file left when their run ended before the commit, create the
 // analyser and Init it, finish a reduction that a crash interrupted, fill the date lists,
 // analyse the selected range.
-// A failure ends the sequence at its step and goes to ReportFailure. Gives the analyser when
-// it was created (also when a later step failed), otherwise null. `completed` tells whether
-// every step ran, so that the caller knows whether to leave the setup buttons enabled.
+// A failure ends the sequence at its step and goes to ReportFailure; an Interrupted (a signal
+// asked to stop) passes to the caller. Gives the analyser when it was created (also when a
+// later step failed), otherwise null. `completed` tells whether every step ran, so that the
+// caller knows whether to leave the setup buttons enabled.
 struct FirstShowResult {
     std::unique_ptr<TReadLog> readLog;
     bool completed = false;
