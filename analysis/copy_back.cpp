@@ -10,7 +10,12 @@ void TReadLog::CopyBack() {
     if (!reduction_) {
         return;
     }
-    reduction_->Commit(std::exchange(scannedLog_, std::nullopt));
+    try {
+        reduction_->Commit(std::exchange(scannedLog_, std::nullopt));
+    } catch (...) {
+        reduction_.reset();
+        throw;
+    }
     ShowMessagesOf(*reduction_);
     reduction_.reset();
 }

@@ -4,17 +4,21 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/interruption.h"
 #include "platform/text_file.h"
 #include "ui/services/window_services.h"
 
 namespace quorvel {
 
 // Tells the window how far a read of the modem log has come, once per mebibyte read: cheap
-// enough to ask at every line the reader looks at, with where that line starts.
+// enough to ask at every line the reader looks at, with where that line starts. At the start
+// and at each mebibyte a signal that asked to stop ends the read (Interrupted).
 class ReadProgress {
 public:
     ReadProgress(WindowServices& window, const TextFile& file)
-        : window_(window), total_(SizeOf(file.Path())) {}
+        : window_(window), total_(SizeOf(file.Path())) {
+        ThrowIfInterrupted();
+    }
 
     // At the first line looked at from each mebibyte on: the reading gives the first line of
     // each of its chunks, which start on such bounds.
@@ -22,6 +26,7 @@ public:
         if (position >= next_) [[unlikely]] {
             window_.ShowProgress(position, total_);
             next_ = (position / kStep + 1) * kStep;
+            ThrowIfInterrupted();
         }
     }
 

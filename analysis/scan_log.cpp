@@ -7,6 +7,7 @@
 #include "analysis/read_log.h"
 #include "analysis/read_progress.h"
 #include "analysis/token_search.h"
+#include "platform/interruption.h"
 #include "platform/settings_directory.h"
 
 namespace quorvel {
@@ -144,7 +145,8 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
     } catch (...) {
         LogFile.CloseQuietly();
         TempFile.CloseQuietly();
-        reduction_->Abandon(false);
+        // Stopped on a signal, the run leaves the log as it was and nothing beside it.
+        reduction_->Abandon(IsInterruption(std::current_exception()));
         reduction_.reset();
         throw;
     }

@@ -9,6 +9,7 @@
 #include "app/json_report.h"
 #include "app/report_window.h"
 #include "platform/failure.h"
+#include "platform/interruption.h"
 #include "platform/private_directory.h"
 #include "ui/report/call_csv.h"
 #include "ui/report/first_show.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr int kExitClean = 0;
 constexpr int kExitMessageShown = 1;
 constexpr int kExitBadArguments = 2;
+// As a shell tells a program that a signal ended: 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
+constexpr int kExitSignalBase = 128;
 
 constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
@@ -52,6 +55,9 @@ constexpr std::string_view kOptionHelp =
     "                   one in use first; reads only: the log is not reduced, no settings\n"
     "                   file is written, and the temporary file is a private scratch file\n"
     "  --help           show this help\n"
+    "Exit status: 0, 1 when a message box was shown, 2 for unusable arguments, 130, 143\n"
+    "or 129 after SIGINT, SIGTERM or SIGHUP: while the log is read the run stops with the\n"
+    "log as it was and prints nothing more; after that it finishes and prints all first.\n"
     "Examples:\n"
     "  quorvel-report --from 03-01-1998 --to 03-31-1998 --keep-log\n"
     "  quorvel-report --format csv --keep-log > calls.csv\n"
@@ -223,6 +229,7 @@ int Finish(std::ostream& out, std::ostream& err, int status) {
 
 // Runs the first show as the window does; `adjust` may change the settings once loaded.
 FirstShowResult RunReport(ReportWindow& window, const ReportOptions& options,
+                          const FileFaults& faults,
                           const std::function<void(Settings&)>& adjust = {}) {
     return RunFirstShow(
         window,
@@ -232,7 +239,7 @@ FirstShowResult RunReport(ReportWindow& window, const ReportOptions& options,
                 adjust(window.MutableSettings());
             }
         },
-        options.range);
+        LocationOf(options).file, options.range, faults);
 }
 
 JsonReportEnding EndingOf(const ReportWindow& window, const FirstShowResult& firstShow) {
@@ -259,7 +266,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // The call lines and totals as the window shows them, as CSV rows or as a JSON document.
 int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
-                  const RegionalSettings& regional, const Clock& clock, ReportProgress progress) {
+                  const RegionalSettings& regional, const Clock& clock, ReportProgress progress,
+                  const FileFaults& faults) {
     // Only the statistics report clears the information window after its first line, so
     // without it every line can go out at once and a huge log needs no more memory than a
     // small one.
@@ -276,7 +284,7 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     } else if (options.format == OutputFormat::Json) {
         window.SetRecordSink(&json.emplace(out, window.CurrentSettings(), regional));
     }
-    FirstShowResult firstShow = RunReport(window, options);
+    FirstShowResult firstShow = RunReport(window, options, faults);
     // After a failed first show there is no analysis to report on, and its message box has
     // already told why.
     std::optional<std::vector<std::string>> statisticsLines;
@@ -301,12 +309,13 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
 }
 
 int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& err,
-               const RegionalSettings& regional, ReportProgress progress) {
+               const RegionalSettings& regional, ReportProgress progress,
+               const FileFaults& faults) {
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
     window.SetRecordSink(&summary);
-    RunReport(window, options);
+    RunReport(window, options, faults);
     switch (options.format) {
         case OutputFormat::Text:
             WriteSummaryText(out, summary, regional);
@@ -324,12 +333,13 @@ int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& er
 // The tariff in use and then each file's, over the same log and range, touching no file of
 // the user's: reduction is off and the token lines go to a private scratch file.
 int RunComparison(const ReportOptions& options, std::ostream& out, std::ostream& err,
-                  const RegionalSettings& regional, ReportProgress progress) {
+                  const RegionalSettings& regional, ReportProgress progress,
+                  const FileFaults& faults) {
     const PrivateDirectory scratch;
     const std::filesystem::path scratchTempFile = scratch.Path() / "tempfile.txt";
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
-    const FirstShowResult firstShow = RunReport(window, options, [&](Settings& settings) {
+    const FirstShowResult firstShow = RunReport(window, options, faults, [&](Settings& settings) {
         settings.ReduceSize = false;
         settings.TempFilePath = scratchTempFile.string();
     });
@@ -374,11 +384,28 @@ int RunComparison(const ReportOptions& options, std::ostream& out, std::ostream&
     return Finish(out, err, anyFailed ? kExitMessageShown : kExitClean);
 }
 
+int RunChosenReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
+                    const RegionalSettings& regional, const Clock& clock, ReportProgress progress,
+                    const FileFaults& faults) {
+    if (!options.compareFiles.empty()) {
+        try {
+            return RunComparison(options, out, err, regional, progress, faults);
+        } catch (const Failure& failure) {
+            err << "quorvel-report: " << failure.what() << '\n';
+            return kExitMessageShown;
+        }
+    }
+    if (options.summary) {
+        return RunSummary(options, out, err, regional, progress, faults);
+    }
+    return RunCallReport(options, out, err, regional, clock, progress, faults);
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     const RegionalSettings& regional, const Clock& clock,
-                     ReportProgress progress) {
+                     const RegionalSettings& regional, const Clock& clock, ReportProgress progress,
+                     const FileFaults& faults) {
     ReportOptions options;
     try {
         options = ParseArguments(args);
@@ -390,18 +417,16 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         out << kUsage << kOptionHelp;
         return Finish(out, err, kExitClean);
     }
-    if (!options.compareFiles.empty()) {
-        try {
-            return RunComparison(options, out, err, regional, progress);
-        } catch (const Failure& failure) {
-            err << "quorvel-report: " << failure.what() << '\n';
-            return kExitMessageShown;
-        }
+    try {
+        const int status = RunChosenReport(options, out, err, regional, clock, progress, faults);
+        // A signal that came once the log was read (the reduction may have begun) still ends
+        // the run as the signal asked, once everything is out.
+        const int signal = PendingInterruption();
+        return signal != 0 ? kExitSignalBase + signal : status;
+    } catch (const Interrupted& interrupted) {
+        // The window has taken its progress line away; the rest of the report is not printed.
+        return kExitSignalBase + interrupted.Signal();
     }
-    if (options.summary) {
-        return RunSummary(options, out, err, regional, progress);
-    }
-    return RunCallReport(options, out, err, regional, clock, progress);
 }
 
 }  // namespace quorvel

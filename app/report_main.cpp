@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/report_command.h"
+#include "platform/interruption.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ quorvel::ReportProgress ProgressPlace() {
 int main(int argc, char** argv) {
     // The report can be millions of lines; C stdio is not used beside the streams.
     std::ios::sync_with_stdio(false);
+    quorvel::CatchInterruptions();
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return quorvel::RunReportCommand(args, std::cout, std::cerr,

@@ -54,7 +54,13 @@ ReportWindow::ReportWindow(RegionalSettings regional, std::ostream& out, std::os
                            ReportLines lines)
     : regional_(std::move(regional)), out_(out), err_(err), linesMode_(lines) {}
 
-ReportWindow::~ReportWindow() { DropSpill(); }
+ReportWindow::~ReportWindow() {
+    // A run that a signal stopped leaves the terminal as it found it.
+    if (progressShown_) {
+        ClearProgress();
+    }
+    DropSpill();
+}
 
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {

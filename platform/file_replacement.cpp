@@ -1,6 +1,7 @@
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,22 +53,32 @@ bool IsFreshName(std::string_view name, std::string_view prefix) {
     return name.find_first_not_of(kSuffixDigits) == std::string_view::npos;
 }
 
-// Fresh files of earlier replacements of `target` that no running replacement holds locked.
+// Fresh files of earlier replacements of `target` (resolved) that belong to this user and that
+// no running replacement holds locked.
 void RemoveLeftovers(const std::filesystem::path& target) {
     const std::filesystem::path directory =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string prefix = HiddenPrefix(target);
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-        const std::filesystem::path& candidate = entry.path();
-        if (!IsFreshName(candidate.filename().string(), prefix) || !entry.is_regular_file(error) ||
-            entry.is_symlink(error)) {
+    for (auto it = std::filesystem::directory_iterator(directory, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::path& candidate = it->path();
+        if (!IsFreshName(candidate.filename().string(), prefix)) {
             continue;
         }
-        FileHandle leftover(candidate, FileHandle::Access::Read);
-        if (leftover.TryLock()) {
+        // What is checked is the file itself, never what a link points to.
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
             ::unlink(candidate.c_str());
         }
+        ::close(fd);
     }
 }
 
@@ -84,6 +95,10 @@ void TakeOwnership(FileHandle& fresh, const FileStatus& target) {
 }
 
 }  // namespace
+
+void RemoveReplacementLeftovers(const std::filesystem::path& target) {
+    RemoveLeftovers(ResolvedTarget(target));
+}
 
 void SyncDirectoryOf(const std::filesystem::path& file) {
     const std::filesystem::path directory =

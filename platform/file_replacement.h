@@ -14,9 +14,9 @@ namespace quorvel {
 // written to a fresh file beside the target, which Commit() puts on disk and renames over
 // the target. Until Commit() the target is untouched; a replacement that is destroyed
 // without Commit() removes its fresh file, and the next replacement of the same target
-// removes fresh files that an ended program left behind. The target's owner, group and
-// permissions are kept, as they are at the commit, and a target that is a symbolic link keeps
-// the link: the file it points to is replaced. What is written goes to disk while it is
+// removes fresh files that an ended program left behind (RemoveReplacementLeftovers). The target's
+// owner, group and permissions are kept, as they are at the commit, and a target that is a symbolic
+// link keeps the link: the file it points to is replaced. What is written goes to disk while it is
 // written (TextFile::WriteBehind), so that a large replacement commits quickly.
 class FileReplacement {
 public:
@@ -71,6 +71,11 @@ private:
     std::optional<FileStatus> freshStatus_;
     bool committed_ = false;
 };
+
+// Removes the fresh files beside `target` (its links resolved, as a replacement resolves them)
+// that replacements of it left when their program ended before the commit: the regular files
+// of this user that no running replacement holds locked. Links and other users' files stay.
+void RemoveReplacementLeftovers(const std::filesystem::path& target);
 
 // Makes a rename or removal in the folder of `file` durable. The content is in place by then,
 // so a folder that cannot be synced (some file systems refuse) is not a failure.

@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "platform/file_trust.h"
 #include "reduction/in_place_rewrite.h"
@@ -63,6 +64,15 @@ std::optional<std::string> LogReduction::SettleInterruptedRewrite() {
             continue;
         }
         if (!journal) {
+            continue;
+        }
+        // The log is marked before its journal is written and unmarked once it is whole, so a
+        // journal under its key without a mark is of a finished rewrite, or of a file that is
+        // gone and whose number the system gave this log.
+        if (!mark && &places == &candidates[0]) {
+            std::error_code error;
+            std::filesystem::remove(places.journal, error);
+            std::filesystem::remove(places.source, error);
             continue;
         }
         if (OthersMayReplaceEntriesOf(places.journal.parent_path())) {

@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/file_replacement.h"
 #include "platform/file_trust.h"
+#include "platform/interruption.h"
 #include "reduction/in_place_rewrite.h"
 
 namespace quorvel {
@@ -146,6 +147,11 @@ void LogReduction::Commit(const std::optional<ScannedLog>& scanned) {
     if (!reduceThisRun_) {
         Abandon(false);
         return;
+    }
+    // The last moment to stop with the log as it was; once begun, the commit is finished.
+    if (PendingInterruption() != 0) {
+        Abandon(true);
+        ThrowIfInterrupted();
     }
     std::string failure;
     try {

@@ -407,6 +407,8 @@ TEST(InterruptedRewriteTest, ADifferentLogIsLeftAlone) {
     EXPECT_EQ(ReadFileBytes(bench.log), TokenLines());
     EXPECT_EQ(ReadFileBytes(bench.places().source), sourceBytes);
     EXPECT_TRUE(std::filesystem::exists(bench.journal()));
+    std::filesystem::remove(bench.journal());
+    std::filesystem::remove(bench.places().source);
 }
 
 class InPlaceWriterTest : public ::testing::TestWithParam<WriterCase> {};

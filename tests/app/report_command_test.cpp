@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/file_handle.h"
 #include "tests/app/report_outcome.h"
+#include "tests/support/ended_process.h"
+#include "tests/support/planned_faults.h"
+#include "tests/support/planned_interruption.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_environment.h"
 
@@ -41,6 +47,14 @@ constexpr std::string_view kReducedLog =
     "03-06-1998 23:50:00.02 - Send: ATDT*###*(##)######\r\n"
     "03-06-1998 23:50:20.00 - Connection established at 28800bps.\r\n"
     "03-07-1998 00:40:00.00 - Hanging up the modem.\r\n";
+
+std::set<std::string> NamesIn(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
 
 std::string Concat(std::initializer_list<std::string_view> parts) {
     std::string text;
@@ -231,6 +245,49 @@ TEST_F(ReportCommandTest, ReportThatCannotBeWrittenIsNoCleanRun) {
                                RegionalSettings::Neutral(), clock),
               1);
     EXPECT_EQ(err.str(), "quorvel-report: the report could not be written\n");
+}
+
+// Once the log is read, a signal no longer stops the run: the reduction and the report finish,
+// and only then does the run end as the signal asked.
+TEST_F(ReportCommandTest, ASignalDuringTheReductionLetsTheRunFinishAndPrintAll) {
+    testing::PlannedInterruption interruption;
+    testing::PlannedFaults faults;
+    faults.Set([&](FileOperation operation, const std::filesystem::path& path) {
+        if (operation == FileOperation::Rename && path.filename() == "modemlog.txt") {
+            interruption.Raise(SIGTERM);
+        }
+        return 0;
+    });
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunReportCommand(WithFixtures({}), out, err, RegionalSettings::Neutral(),
+                                        clock, ReportProgress::Hidden, faults);
+
+    EXPECT_EQ((Outcome{out.str(), err.str(), status}),
+              (Outcome{Concat({kCallLines, kTotals}), "", 128 + SIGTERM}));
+    EXPECT_EQ(testing::ReadFileBytes(log), kReducedLog);
+    EXPECT_EQ(NamesIn(scratch.Path()), (std::set<std::string>{"modemlog.txt", "quorvel.ini"}));
+}
+
+TEST_F(ReportCommandTest, EveryStartRemovesWhatKilledRunsLeftBehind) {
+    testing::ScratchDirectory tmp;
+    const testing::ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.Path().string());
+    const std::filesystem::path killedRun =
+        tmp / ("quorvel-run-" + std::to_string(testing::EndedProcess()) + "-aB3dE6");
+    std::filesystem::create_directory(killedRun);
+    testing::WriteFileBytes(killedRun / "tempfile.txt", "token lines\r\n");
+    testing::WriteFileBytes(scratch / ".modemlog.txt.0a1b2c3d", "a killed reduction's");
+    testing::WriteFileBytes(scratch / ".quorvel.ini.0a1b2c3d", "a killed save's");
+    testing::WriteFileBytes(scratch / ".modemlog.txt.lockedxx", "a running reduction's");
+    FileHandle running(scratch / ".modemlog.txt.lockedxx", FileHandle::Access::Read);
+    ASSERT_TRUE(running.TryLock());
+
+    EXPECT_EQ(Run(WithFixtures({"--keep-log"})), (Outcome{Concat({kCallLines, kTotals}), "", 0}));
+
+    EXPECT_TRUE(NamesIn(tmp.Path()).empty());
+    EXPECT_EQ(NamesIn(scratch.Path()),
+              (std::set<std::string>{".modemlog.txt.lockedxx", "modemlog.txt", "quorvel.ini",
+                                     "tempfile.txt"}));
 }
 
 TEST_F(ReportCommandTest, HelpPrintsTheUsage) {

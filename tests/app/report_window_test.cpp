@@ -251,6 +251,21 @@ TEST(ReportWindowProgressTest, TheProgressLineGoesBeforeARecordThatASinkWritesOu
     EXPECT_EQ(err.str(), "\rReading the modem log:  50%\r" + std::string(27, ' ') + "\r");
 }
 
+// A read that a signal stops before the run's end (the date lists' read has no end of run
+// that takes the line away) leaves the terminal clean once the window goes.
+TEST(ReportWindowProgressTest, AWindowThatGoesTakesItsProgressLineAlong) {
+    std::ostringstream out;
+    std::ostringstream err;
+    {
+        ReportWindow window(RegionalSettings::Neutral(), out, err, ReportLines::Stream);
+        window.ShowProgressOn(
+            ReportProgress::OwnTerminal,
+            ProgressTiming{std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+        window.ShowProgress(1, 4);
+    }
+    EXPECT_EQ(err.str(), "\rReading the modem log:  25%\r" + std::string(27, ' ') + "\r");
+}
+
 TEST(ReportWindowProgressTest, ElsewhereNoProgressIsWritten) {
     std::ostringstream out;
     std::ostringstream err;

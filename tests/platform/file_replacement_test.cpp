@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_faults.h"
+#include "platform/file_handle.h"
 #include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
 
@@ -181,6 +182,49 @@ TEST(FileReplacementTest, RemovesFreshFilesThatEndedProgramsLeftBehind) {
     EXPECT_EQ(std::count(names.begin(), names.end(), ".other.txt.0a1b2c3d"), 1);
     running.Commit();
     EXPECT_EQ(ReadFileBytes(scratch / "target.txt"), "newer");
+}
+
+// What a start removes: only its user's own fresh files that no running replacement holds.
+TEST(ReplacementLeftoversTest, RemovesOnlyUnlockedFreshFilesOfTheUserNeverThroughALink) {
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "modemlog.txt", "log");
+    std::filesystem::create_symlink(scratch / "modemlog.txt", scratch / "log-link");
+    WriteFileBytes(scratch / ".modemlog.txt.0a1b2c3d", "left by a killed run");
+    WriteFileBytes(scratch / ".modemlog.txt.lockedxx", "a running replacement's");
+    FileHandle running(scratch / ".modemlog.txt.lockedxx", FileHandle::Access::Read);
+    ASSERT_TRUE(running.TryLock());
+    WriteFileBytes(scratch / "unlocked-elsewhere", "not a fresh file");
+    std::filesystem::create_symlink(scratch / "unlocked-elsewhere",
+                                    scratch / ".modemlog.txt.link0000");
+    std::filesystem::create_directory(scratch / ".modemlog.txt.folder00");
+    WriteFileBytes(scratch / ".modemlog.txt.0A1B2C3D", "not such a name");
+    WriteFileBytes(scratch / ".modemlog.txt.0a1b2c3", "not such a name");
+    WriteFileBytes(scratch / ".other.txt.0a1b2c3d", "another target's");
+
+    // Given by its link, the log is the file whose fresh files lie beside it.
+    RemoveReplacementLeftovers(scratch / "log-link");
+
+    EXPECT_EQ(Names(scratch.Path()),
+              (std::vector<std::string>{".modemlog.txt.0A1B2C3D", ".modemlog.txt.0a1b2c3",
+                                        ".modemlog.txt.folder00", ".modemlog.txt.link0000",
+                                        ".modemlog.txt.lockedxx", ".other.txt.0a1b2c3d", "log-link",
+                                        "modemlog.txt", "unlocked-elsewhere"}));
+    EXPECT_EQ(ReadFileBytes(scratch / "unlocked-elsewhere"), "not a fresh file");
+}
+
+TEST(ReplacementLeftoversTest, LeavesAnotherUsersFreshFile) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a file to another user";
+    }
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch / "modemlog.txt", "log");
+    WriteFileBytes(scratch / ".modemlog.txt.0a1b2c3d", "another user's");
+    ASSERT_EQ(::chown((scratch / ".modemlog.txt.0a1b2c3d").c_str(), 65534, 65534), 0);
+
+    RemoveReplacementLeftovers(scratch / "modemlog.txt");
+
+    EXPECT_EQ(Names(scratch.Path()),
+              (std::vector<std::string>{".modemlog.txt.0a1b2c3d", "modemlog.txt"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_faults.h"
+#include "platform/file_handle.h"
 #include "platform/file_trust.h"
 #include "platform/settings_directory.h"
 #include "reduction/in_place_rewrite.h"
@@ -68,7 +69,7 @@ protected:
                 linesWhenLoading = window.Lines();
                 LoadSettings(window.MutableSettings(), location);
             },
-            range, faults);
+            location.file, range, faults);
     }
 
     Lines Totals() const {
@@ -102,6 +103,23 @@ TEST_F(FirstShowTest, LoadsFillsTheListsAndAnalysesTheirWholeRange) {
     EXPECT_EQ(Totals(), (Lines{"0,30 (3 dials)", "2,25 (2 connects)", "2,55"}));
     EXPECT_EQ(result.readLog->Totals.Dials, 3u);
     EXPECT_TRUE(window.Messages().empty());
+}
+
+// A run that reduces the log holds it locked; what lies beside it may still be that run's.
+TEST_F(FirstShowTest, RemovesReplacementLeftoversButNotBesideALogThatARunReduces) {
+    WriteSettings();
+    testing::WriteFileBytes(scratch / ".modemlog.txt.0a1b2c3d", "left, or a running reduction's");
+    testing::WriteFileBytes(scratch / ".quorvel.ini.0a1b2c3d", "a killed save's");
+    FileHandle reducing(logPath, FileHandle::Access::Read);
+    ASSERT_TRUE(reducing.TryLock());
+
+    EXPECT_TRUE(Run().completed);
+    EXPECT_TRUE(std::filesystem::exists(scratch / ".modemlog.txt.0a1b2c3d"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / ".quorvel.ini.0a1b2c3d"));
+
+    reducing.Close();
+    EXPECT_TRUE(Run().completed);
+    EXPECT_FALSE(std::filesystem::exists(scratch / ".modemlog.txt.0a1b2c3d"));
 }
 
 TEST_F(FirstShowTest, GivenRangeTextsReplaceTheSelections) {

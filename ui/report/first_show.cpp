@@ -1,19 +1,44 @@
 #include "ui/report/first_show.h"
 
 #include "platform/failure.h"
+#include "platform/file_handle.h"
+#include "platform/file_replacement.h"
+#include "platform/private_directory.h"
 
 namespace quorvel {
 
-FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings) {
-    return RunFirstShow(window, loadSettings, FirstShowRange{});
+namespace {
+
+// A run that reduces the log holds it locked from before its replacement exists until after
+// the replacement is gone; what lies beside a locked log may be that run's.
+void RemoveLogLeftovers(const std::filesystem::path& log) {
+    FileHandle guard(log, FileHandle::Access::Read);
+    if (!guard.IsOpen() || guard.TryLock()) {
+        RemoveReplacementLeftovers(log);
+    }
+}
+
+}  // namespace
+
+FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
+                             const std::filesystem::path& settingsFile) {
+    return RunFirstShow(window, loadSettings, settingsFile, FirstShowRange{});
 }
 
 FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
-                             const FirstShowRange& range, const FileFaults& faults) {
+                             const std::filesystem::path& settingsFile, const FirstShowRange& range,
+                             const FileFaults& faults) {
     FirstShowResult result;
     try {
         window.ClearLines();
+        RemoveEndedRunsDirectories();
         loadSettings();
+        if (!window.CurrentSettings().ModemLogPath.empty()) {
+            RemoveLogLeftovers(window.CurrentSettings().ModemLogPath);
+        }
+        if (!settingsFile.empty()) {
+            RemoveReplacementLeftovers(settingsFile);
+        }
         result.readLog = std::make_unique<TReadLog>(window, faults);
         result.readLog->Init();
         result.readLog->FinishInterruptedReduction();

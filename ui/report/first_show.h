@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,12 +12,15 @@
 namespace quorvel {
 
 // The first show's fixed sequence after the decimal comma is set: clear the information
-// window, load the Settings (`loadSettings`, which the window also uses to fill its setup
-// pages), create the analyser and Init it, finish a reduction that a crash
-// interrupted, fill the date lists, analyse the selected range.
-// A failure ends the sequence at its step and goes to ReportFailure. Gives the analyser when
-// it was created (also when a later step failed), otherwise null. `completed` tells whether
-// every step ran, so that the caller knows whether to leave the setup buttons enabled.
+// window, remove the scratch directories of ended runs, load the Settings (`loadSettings`,
+// which the window also uses to fill its setup pages), remove what replacements of the modem
+// log and of the settings file left when their run ended before the commit, create the
+// analyser and Init it, finish a reduction that a crash interrupted, fill the date lists,
+// analyse the selected range.
+// A failure ends the sequence at its step and goes to ReportFailure; an Interrupted (a signal
+// asked to stop) passes to the caller. Gives the analyser when it was created (also when a
+// later step failed), otherwise null. `completed` tells whether every step ran, so that the
+// caller knows whether to leave the setup buttons enabled.
 struct FirstShowResult {
     std::unique_ptr<TReadLog> readLog;
     bool completed = false;
@@ -32,11 +36,13 @@ struct FirstShowRange {
     std::optional<std::string> to;
 };
 
-FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings);
+// `settingsFile` is the file that `loadSettings` reads; none when empty.
+FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
+                             const std::filesystem::path& settingsFile = {});
 
 // The analyser meets the file system through `faults`.
 FirstShowResult RunFirstShow(WindowServices& window, const std::function<void()>& loadSettings,
-                             const FirstShowRange& range,
+                             const std::filesystem::path& settingsFile, const FirstShowRange& range,
                              const FileFaults& faults = NoFileFaults());
 
 }  // namespace quorvel

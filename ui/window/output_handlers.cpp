@@ -43,7 +43,7 @@ void TdlgQuorvel::FormShow() {
             LoadSettings();
             summary_->SetMonthStart(LoadMonthStart(location_, *options_.fileFaults));
         },
-        FirstShowRange{}, *options_.fileFaults);
+        location_.file, FirstShowRange{}, *options_.fileFaults);
     ReadLog = std::move(firstShow.readLog);
     lastFrom_ = fromList_->SelectedText();
     lastTo_ = toList_->SelectedText();
