@@ -261,7 +261,10 @@ void MarkedLines::WriteTokenLines() {
 
 void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.index = index;
+    // A chunk that ends inside the line of the chunk before marks nothing, and must not give
+    // what the slot held for an earlier chunk.
     chunk.lines.clear();
+    chunk.tokenLines.clear();
     chunk.resume.reset();
     chunk.end.reset();
     chunk.lastLineStart.reset();
