@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -145,7 +146,16 @@ MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t k
     }
 }
 
-MarkedLines::~MarkedLines() { Stop(); }
+MarkedLines::~MarkedLines() {
+    Stop();
+    if (std::uncaught_exceptions() > uncaughtAtStart_) {
+        try {
+            WriteTokenLinesBeforeLast();
+        } catch (...) {
+            // The failure that ended the reading is the one its reader reports.
+        }
+    }
+}
 
 void MarkedLines::Stop() {
     {
@@ -216,13 +226,14 @@ void MarkedLines::Release() {
 bool MarkedLines::NextChunk(MarkedLine& line) {
     while (!finished_) {
         if (current_ != &none_) {
-            WriteTokenLines();
+            WriteTokenLines(current_->tokenLines.size());
             if (current_->lastLineStart) {
                 lastLineStart_ = *current_->lastLineStart;
             }
             if (current_->resume) {
                 MarkFrom(*current_, *current_->resume);
                 next_ = 0;
+                tokenLinesWritten_ = 0;
             } else if (current_->end) {
                 end_ = *current_->end;
                 finished_ = true;
@@ -237,6 +248,7 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
         if (current_ == &none_) {
             current_ = &Await(reading_++);
             next_ = 0;
+            tokenLinesWritten_ = 0;
             // Faults are injected here, in log order, as the reader reaches each chunk.
             if (const int error = log_.InjectedReadError()) {
                 throw SystemFileError(error);
@@ -253,15 +265,32 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
     return false;
 }
 
-void MarkedLines::WriteTokenLines() {
-    if (tokenLinesTo_ != nullptr) {
-        tokenLinesTo_->Write(current_->tokenLines);
+void MarkedLines::WriteTokenLines(std::size_t upTo) {
+    if (tokenLinesTo_ == nullptr || upTo <= tokenLinesWritten_) {
+        return;
     }
+    // Counted as written first: a write that fails is not tried again.
+    const std::size_t from = std::exchange(tokenLinesWritten_, upTo);
+    tokenLinesTo_->Write(std::string_view(current_->tokenLines).substr(from, upTo - from));
+}
+
+void MarkedLines::WriteTokenLinesBeforeLast() {
+    const std::vector<MarkedLine>& lines = current_->lines;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i + 1 < next_ && i < lines.size(); ++i) {
+        if (lines[i].token != TokenSearch::kNotFound) {
+            bytes += lines[i].text.size() + TextFile::kLineEnd.size();
+        }
+    }
+    WriteTokenLines(bytes);
 }
 
 void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.index = index;
+    // A chunk that ends inside the line of the chunk before marks nothing, and must not give
+    // what the slot held for an earlier chunk.
     chunk.lines.clear();
+    chunk.tokenLines.clear();
     chunk.resume.reset();
     chunk.end.reset();
     chunk.lastLineStart.reset();

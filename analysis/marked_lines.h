@@ -57,7 +57,9 @@ public:
     // line is kept to `keep` characters, a few dozen: every chunk reads as many bytes beyond
     // its end. With `tokenLinesTo` (outliving the object), every line with a token is written to
     // it as WriteLine writes it, in log order: the threads gather the lines of a chunk, and the
-    // reader writes them once it has been given them all.
+    // reader writes them once it has been given them all. When the reader fails on a line and
+    // leaves by an exception, the token lines of the lines given before it are written, as a
+    // reading line by line would have written them by then (a failing read finds them written).
     MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
                 const LogChunking& chunking = {}, TokenLinesSink* tokenLinesTo = nullptr);
     MarkedLines(const MarkedLines&) = delete;
@@ -107,8 +109,10 @@ private:
     void Read(Chunk& chunk, std::uint64_t index) const;
     // Marks the lines that start from `from` on, as many as one round keeps.
     void MarkFrom(Chunk& chunk, std::size_t from) const;
-    // Writes the token lines of the lines given from the current chunk.
-    void WriteTokenLines();
+    // Writes the current chunk's token lines from where the last write ended up to `upTo`.
+    void WriteTokenLines(std::size_t upTo);
+    // Writes the token lines of the lines given before the last one, where that one failed.
+    void WriteTokenLinesBeforeLast();
     Chunk& Await(std::uint64_t index);
     void Release();
     void Work();
@@ -125,9 +129,11 @@ private:
     Chunk* current_ = &none_;
     std::uint64_t reading_ = 0;  // the index of the next chunk to give lines from
     std::size_t next_ = 0;
+    std::size_t tokenLinesWritten_ = 0;  // bytes of the current chunk's tokenLines
     std::uint64_t end_ = 0;
     std::uint64_t lastLineStart_ = 0;
     bool finished_ = false;
+    int uncaughtAtStart_ = std::uncaught_exceptions();
 
     // Threads claim chunks in order, at most chunks_.size() ahead of the reader.
     std::mutex mutex_;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,49 +120,69 @@ TEST(AnalyseTest, TempFileThatCannotBeCreatedLeavesTheLogAlone) {
 }
 
 // A read error in the middle of the scan ends the run with the error; the log is not
-// rewritten and nothing stays open.
+// rewritten, nothing stays open, and the temporary file holds the token lines read before it.
 TEST(AnalyseTest, ReadErrorEndsTheRunAndClosesEverything) {
-    AnalysisBench bench;
-    bench.settings().ReduceSize = true;
-    bench.WriteLog(OneCall());
-    bench.window.SetTotalText(TotalField::Total, "previous");
-    const std::filesystem::path log = bench.logPath();
-    const ScopedFaults faults(bench.faults,
-                              [&log](FileOperation operation, const std::filesystem::path& path) {
-                                  return operation == FileOperation::Read && path == log ? EIO : 0;
-                              });
-    try {
-        bench.readLog.Analyse(kMon, kMon);
-        FAIL() << "the read error did not reach the caller";
-    } catch (const InOutError& error) {
-        EXPECT_STREQ(error.what(), std::strerror(EIO));
+    // Chunks of one call each: the first read fails before any line, the second after a call.
+    for (const int failingRead : {1, 2}) {
+        SCOPED_TRACE("read " + std::to_string(failingRead) + " fails");
+        AnalysisBench bench;
+        bench.settings().ReduceSize = true;
+        bench.readLog.LogChunks = {OneCall().size(), 0, 0};
+        bench.WriteLog(OneCall() + OneCall());
+        bench.window.SetTotalText(TotalField::Total, "previous");
+        const std::filesystem::path log = bench.logPath();
+        int reads = 0;
+        const ScopedFaults faults(bench.faults, [&](FileOperation operation,
+                                                    const std::filesystem::path& path) {
+            return operation == FileOperation::Read && path == log && ++reads >= failingRead ? EIO
+                                                                                             : 0;
+        });
+        try {
+            bench.readLog.Analyse(kMon, kMon);
+            FAIL() << "the read error did not reach the caller";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), std::strerror(EIO));
+        }
+        EXPECT_EQ(bench.window.TotalText(TotalField::Total), "previous");
+        EXPECT_FALSE(bench.window.IsHourglassOn());
+        EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
+        EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
+        EXPECT_EQ(bench.LogBytes(), OneCall() + OneCall());
+        EXPECT_EQ(ReadFileBytes(bench.tempPath()), failingRead == 1 ? "" : OneCall());
     }
-    EXPECT_EQ(bench.window.TotalText(TotalField::Total), "previous");
-    EXPECT_FALSE(bench.window.IsHourglassOn());
-    EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
-    EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
-    EXPECT_EQ(bench.LogBytes(), OneCall());
 }
 
 // A total beyond the 6-byte range is an error of the run: it reaches the caller, and the run
-// still ends with its files closed and the log unchanged.
+// still ends with its files closed, the log unchanged and no replacement of it left. As in a
+// reading line by line, the temporary file holds the token lines before the failing dial,
+// wherever the chunks of the log end.
 TEST(AnalyseTest, TotalOverflowEndsTheRun) {
-    AnalysisBench bench;
-    bench.settings().ReduceSize = true;
-    bench.settings().DialPrice = 1e38;
-    const std::string log = OneCall() + OneCall();
-    bench.WriteLog(log);
-    try {
-        bench.readLog.Analyse(kMon, kMon);
-        FAIL() << "the overflow did not reach the caller";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "Floating point overflow");
+    const std::string log = LogLine(kMon, "20:59", kOther) + OneCall() + OneCall();
+    for (const LogChunking& chunking :
+         {LogChunking{}, LogChunking{64, 3, 0}, LogChunking{OneCall().size(), 0, 0}}) {
+        SCOPED_TRACE("chunks of " + std::to_string(chunking.chunkBytes) + " bytes");
+        AnalysisBench bench;
+        bench.readLog.LogChunks = chunking;
+        bench.settings().ReduceSize = true;
+        bench.settings().DialPrice = 1e38;
+        bench.WriteLog(log);
+        try {
+            bench.readLog.Analyse(kMon, kMon);
+            FAIL() << "the overflow did not reach the caller";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "Floating point overflow");
+        }
+        EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
+        EXPECT_FALSE(bench.window.IsHourglassOn());
+        EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
+        EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
+        EXPECT_EQ(bench.LogBytes(), log);
+        EXPECT_EQ(ReadFileBytes(bench.tempPath()), OneCall());
+        // The log and the temporary file, and no replacement of the log.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(bench.directory.Path()),
+                                std::filesystem::directory_iterator()),
+                  2);
     }
-    EXPECT_EQ(bench.readLog.Totals.Dials, 1u);
-    EXPECT_FALSE(bench.window.IsHourglassOn());
-    EXPECT_FALSE(bench.readLog.LogFile.IsOpen());
-    EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
-    EXPECT_EQ(bench.LogBytes(), log);
 }
 
 // The counts are 32-bit: more than 65,535 dials do not wrap.

@@ -26,7 +26,8 @@ const TokenSearch& DefaultTokens() {
 
 // A log of everything that reaches the line rules' corners: CR, LF and CR LF ends, empty and
 // short lines, lines past 80 characters with tokens around the cut, broken dates and times,
-// runs of one date and changes of it; now and then a 0x1A, and maybe no line end at the end.
+// runs of one date and changes of it; now and then a 0x1A, and maybe a last line without a line
+// end, or one longer than the small chunks that a 0x1A ends.
 std::string VariedLog(unsigned seed, std::size_t lines) {
     std::mt19937 random(seed);
     const auto pick = [&random](std::size_t count) {
@@ -64,8 +65,16 @@ std::string VariedLog(unsigned seed, std::size_t lines) {
             log += '\x1A';
         }
     }
-    if (pick(2) == 0) {
-        log += "03-16-1998 10:00:50.55 - " + std::string(kDial);  // no line end
+    const std::string lastLine = "03-16-1998 10:00:50.55 - " + std::string(kDial);
+    switch (pick(3)) {
+        case 0:
+            log += lastLine;
+            break;
+        case 1:
+            log += lastLine + std::string(200, 'z') + '\x1A';
+            break;
+        default:
+            break;
     }
     return log;
 }
@@ -112,9 +121,16 @@ bool MustBeGiven(const std::vector<ReferenceLine>& lines, std::size_t i) {
     return !IsDigits(line.substr(11, 2)) || !IsDigits(line.substr(14, 2));
 }
 
+struct GatheredLines final : TokenLinesSink {
+    void Write(std::string_view lines) override { text += lines; }
+    std::string text;
+};
+
 std::vector<ReferenceLine> AllMarked(TextFile& file, const LogChunking& chunking,
-                                     std::uint64_t& end, std::uint64_t& lastLineStart) {
-    MarkedLines marked(file, &DefaultTokens(), kKeep, chunking);
+                                     std::uint64_t& end, std::uint64_t& lastLineStart,
+                                     std::string& tokenLines) {
+    GatheredLines gathered;
+    MarkedLines marked(file, &DefaultTokens(), kKeep, chunking, &gathered);
     std::vector<ReferenceLine> lines;
     MarkedLine line;
     while (marked.Next(line)) {
@@ -122,6 +138,7 @@ std::vector<ReferenceLine> AllMarked(TextFile& file, const LogChunking& chunking
     }
     end = marked.End();
     lastLineStart = marked.LastLineStart();
+    tokenLines = gathered.text;
     return lines;
 }
 
@@ -148,14 +165,23 @@ TEST(MarkedLinesTest, GivesEveryLineThatMattersWhereverTheChunksEnd) {
         WriteFileBytes(path, VariedLog(seed, 150));
         std::uint64_t referenceEnd = 0;
         const std::vector<ReferenceLine> reference = ReferenceLines(path, referenceEnd);
+        std::string referenceTokenLines;
+        for (const ReferenceLine& line : reference) {
+            if (line.token != TokenSearch::kNotFound) {
+                referenceTokenLines += line.text + "\r\n";
+            }
+        }
         for (const LogChunking& chunking : Chunkings()) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + Describe(chunking));
             TextFile file;
             ASSERT_EQ(file.Open(path, 'r'), 0);
             std::uint64_t end = 0;
             std::uint64_t lastLineStart = 0;
-            const std::vector<ReferenceLine> marked = AllMarked(file, chunking, end, lastLineStart);
+            std::string tokenLines;
+            const std::vector<ReferenceLine> marked =
+                AllMarked(file, chunking, end, lastLineStart, tokenLines);
             EXPECT_EQ(end, referenceEnd);
+            EXPECT_EQ(tokenLines, referenceTokenLines);
             EXPECT_EQ(lastLineStart, reference.empty() ? 0 : reference.back().offset);
             std::set<std::uint64_t> given;
             std::size_t r = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/token_search.h"
 #include "tests/analysis/analysis_support.h"
 
 namespace quorvel::testing {
@@ -258,6 +259,114 @@ TEST(ScanLogTest, LongLinesAreSearchedAndCopiedAsTheirFirst80Characters) {
                                                    LogLine(kMon, "10:01", kConnect) +
                                                    LogLine(kMon, "10:09", kHangup));
 }
+
+// The token lines of `log` as a plain reading line by line writes them, each with its CR LF.
+std::string PlainTokenLines(const AnalysisBench& bench, const std::string& log) {
+    const Settings& settings = bench.window.CurrentSettings();
+    const TokenSearch tokens(
+        {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
+    const std::filesystem::path path = bench.directory.Path() / "plain.txt";
+    WriteFileBytes(path, log);
+    TextFile file;
+    EXPECT_EQ(file.Open(path, 'r'), 0);
+    std::string lines;
+    std::string_view line;
+    while (file.NextLine(line, kScanLineLength)) {
+        if (tokens.FirstFoundIn(line) != TokenSearch::kNotFound) {
+            lines += std::string(line) + "\r\n";
+        }
+    }
+    return lines;
+}
+
+struct LongLineCase {
+    const char* name;
+    std::string log;
+    std::string reduced;  // the log once reduced
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+const std::size_t kChunk = LogChunking().chunkBytes;
+const std::string kDialLine = LogLine(kMon, "10:00", kDial);
+const std::string kHangupLine = LogLine(kMon, "10:09", kHangup);
+
+// A connect line of `length` characters, beyond a chunk's length for most cases.
+std::string LongConnect(std::size_t length) {
+    const std::string start = kMon + " 10:01:50.55 - " + std::string(kConnect) + " ";
+    return start + std::string(length - start.size(), 'x');
+}
+
+// The connect line after kDialLine whose line end (or 0x1A) is the last byte of chunk `index`.
+std::string ConnectEndingChunk(std::size_t index) {
+    return LongConnect((index + 1) * kChunk - 1 - kDialLine.size());
+}
+
+std::string Cut(const std::string& line) { return line.substr(0, kScanLineLength) + "\r\n"; }
+
+class LongLineTest : public ::testing::TestWithParam<LongLineCase> {};
+
+// Lines longer than a chunk come out as in a plain reading, wherever their end lies: the
+// temporary file, the reduced log and the totals of the runs on it, read in the chunks of the
+// program as in small ones on threads.
+TEST_P(LongLineTest, ComesOutAsInAPlainReading) {
+    const LongLineCase& c = GetParam();
+    for (const LogChunking& chunking :
+         {LogChunking{}, LogChunking{kChunk, 3, 0}, LogChunking{4096, 3, 0}}) {
+        SCOPED_TRACE("chunks of " + std::to_string(chunking.chunkBytes) + " bytes, " +
+                     std::to_string(chunking.threads) + " threads");
+        AnalysisBench bench;
+        bench.readLog.LogChunks = chunking;
+        bench.WriteLog(c.log);
+        bench.readLog.Analyse(kMon, kMon);
+        const TTotals plain = bench.readLog.Totals;
+        EXPECT_EQ(ReadFileBytes(bench.tempPath()), PlainTokenLines(bench, c.log));
+        EXPECT_EQ(plain.Dials, 1u);
+        EXPECT_EQ(plain.Connects, 1u);
+
+        bench.settings().ReduceSize = true;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 ? "reducing" : "reducing the reduced log");
+            bench.readLog.Analyse(kMon, kMon);
+            EXPECT_EQ(bench.LogBytes(), c.reduced);
+            EXPECT_EQ(bench.readLog.Totals.Dials, plain.Dials);
+            EXPECT_EQ(bench.readLog.Totals.Connects, plain.Connects);
+            EXPECT_EQ(bench.readLog.Totals.MinutesTotal.Value(), plain.MinutesTotal.Value());
+        }
+    }
+}
+
+// A last line without a line end is carried over whole, as a writer may still complete it;
+// so is one that a 0x1A ends, and what follows the 0x1A.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LongLineTest,
+    ::testing::Values(
+        LongLineCase{"LastLineEndedByCtrlZ", kDialLine + LongConnect(300000) + "\x1A",
+                     kDialLine + LongConnect(300000) + "\x1A"},
+        LongLineCase{"LastLineEndedByCtrlZThenMore",
+                     kDialLine + LongConnect(300000) + "\x1A" + kHangupLine,
+                     kDialLine + LongConnect(300000) + "\x1A" + kHangupLine},
+        LongLineCase{"LastLineEndedByCtrlZEndingAChunk", kDialLine + ConnectEndingChunk(1) + "\x1A",
+                     kDialLine + ConnectEndingChunk(1) + "\x1A"},
+        LongLineCase{"LastLineWithoutAnEnd", kDialLine + LongConnect(300000),
+                     kDialLine + LongConnect(300000)},
+        LongLineCase{"InTheMiddle", kDialLine + LongConnect(300000) + "\r\n" + kHangupLine,
+                     kDialLine + Cut(LongConnect(300000)) + kHangupLine},
+        LongLineCase{"InTheMiddleWithLineFeeds",
+                     kDialLine + LongConnect(300000) + "\n" +
+                         kHangupLine.substr(0, kHangupLine.size() - 2) + "\n",
+                     kDialLine + Cut(LongConnect(300000)) + kHangupLine},
+        LongLineCase{"OverSeveralChunks",
+                     kDialLine + LongConnect(3 * kChunk + 5) + "\r\n" + kHangupLine,
+                     kDialLine + Cut(LongConnect(3 * kChunk + 5)) + kHangupLine},
+        LongLineCase{"CrEndingAChunkAndLfStartingTheNext",
+                     kDialLine + ConnectEndingChunk(1) + "\r\n" + kHangupLine,
+                     kDialLine + Cut(ConnectEndingChunk(1)) + kHangupLine},
+        LongLineCase{"CrAloneEndingAChunk", kDialLine + ConnectEndingChunk(1) + "\r" + kHangupLine,
+                     kDialLine + Cut(ConnectEndingChunk(1)) + kHangupLine},
+        LongLineCase{"LfEndingAChunk", kDialLine + ConnectEndingChunk(0) + "\n" + kHangupLine,
+                     kDialLine + Cut(ConnectEndingChunk(0)) + kHangupLine}),
+    [](const ::testing::TestParamInfo<LongLineCase>& info) { return info.param.name; });
 
 // The window decides as the key texts compare: From and To texts shorter than a date give
 // keys that a line's key may begin with, and bytes above 0x7F are the greater ones.
