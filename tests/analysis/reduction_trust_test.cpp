@@ -65,10 +65,13 @@ TEST(PlantedFilesTest, AnotherUsersJournalAndTempFileAreNotUsed) {
         ASSERT_TRUE(target);
         const std::string planted = RunAsUser(kNobody, kNobody, {}, [&]() {
             WriteFileBytes(temp, "attacker's bytes\r\n");
+            // The journal names the planted file as its source, as the real one would.
+            const FileIdentity source = StatusOfPath(temp)->identity;
             std::ostringstream journal;
             journal << "quorvel log rewrite 1\ndevice " << target->identity.device << "\ninode "
-                    << target->identity.inode << "\nsource-device 0\nsource-inode 0\nlog-size "
-                    << target->size << "\nnew-size 18\nlast-bytes -\nlog " << victim.path.string();
+                    << target->identity.inode << "\nsource-device " << source.device
+                    << "\nsource-inode " << source.inode << "\nlog-size " << target->size
+                    << "\nnew-size 18\nlast-bytes -\nlog " << victim.path.string();
             WriteFileBytes(temp.string() + ".rewrite", journal.str());
             return std::string("planted");
         });
