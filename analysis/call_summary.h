@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/call_records.h"
 #include "platform/date.h"
 #include "platform/real48.h"
-#include "ui/services/call_records.h"
 
 namespace quorvel {
 

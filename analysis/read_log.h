@@ -9,13 +9,13 @@
 
 #include "analysis/date_field.h"
 #include "analysis/log_chunking.h"
+#include "analysis/window_services.h"
 #include "platform/date.h"
 #include "platform/file_faults.h"
 #include "platform/file_handle.h"
 #include "platform/real48.h"
 #include "platform/text_file.h"
 #include "reduction/log_reduction.h"
-#include "ui/services/window_services.h"
 
 namespace quorvel {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analysis/window_services.h"
 #include "platform/interruption.h"
 #include "platform/text_file.h"
-#include "ui/services/window_services.h"
 
 namespace quorvel {
 

@@ -2,12 +2,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/first_show_timing.h"
 #include "platform/regional_settings.h"
-#include "ui/services/settings_file.h"
-#include "ui/window/application_look.h"
-#include "ui/window/help_viewer.h"
-#include "ui/window/main_window.h"
+#include "settings/settings_file.h"
+#include "window/application_look.h"
+#include "window/first_show_timing.h"
+#include "window/help_viewer.h"
+#include "window/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

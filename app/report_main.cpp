@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/report_command.h"
+#include "cli/report_command.h"
 #include "platform/interruption.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "analysis/read_log.h"
 #include "bench/log_generator.h"
 #include "platform/date.h"
+#include "settings/settings_file.h"
 #include "tests/support/headless_window.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/services/settings_file.h"
 
 namespace quorvel {
 namespace {

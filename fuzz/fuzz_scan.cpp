@@ -11,8 +11,8 @@
 
 #include "analysis/read_log.h"
 #include "fuzz/fuzz_support.h"
+#include "settings/settings_file.h"
 #include "tests/support/headless_window.h"
-#include "ui/services/settings_file.h"
 
 namespace {
 

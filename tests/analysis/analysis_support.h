@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "analysis/read_log.h"
+#include "settings/settings_file.h"
 #include "tests/support/headless_window.h"
 #include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
-#include "ui/services/settings_file.h"
 
 namespace quorvel::testing {
 

@@ -7,9 +7,12 @@ check="$1" source="$2" work="$3"
 
 fresh_copy() {
     rm -rf "$work"
-    mkdir -p "$work/ui"
-    cp -r "$source/platform" "$source/analysis" "$source/app" "$work/"
-    cp -r "$source/ui/services" "$source/ui/report" "$source/ui/window" "$work/ui/"
+    mkdir -p "$work"
+    cp "$source/layers.txt" "$work/"
+    local folder
+    while read -r folder _; do
+        [[ "$folder" =~ ^[a-z] ]] && cp -r "$source/$folder" "$work/"
+    done <"$source/layers.txt"
 }
 
 fresh_copy
@@ -17,16 +20,18 @@ fresh_copy
 
 # file to plant into | the line planted at its top
 cases=(
-    'analysis/date_lists.cpp|#include "ui/report/first_show.h"'
-    'platform/date.cpp|#include "ui/services/settings.h"'
-    'ui/services/settings_file.cpp|#include "analysis/read_log.h"'
-    'ui/report/first_show.cpp|#include "ui/window/main_window.h"'
-    'ui/window/controls.cpp|#include "app/report_window.h"'
-    'app/report_command.cpp|#include "tests/support/headless_window.h"'
+    'analysis/date_lists.cpp|#include "report/first_show.h"'
+    'platform/date.cpp|#include "settings/settings.h"'
+    'settings/settings_file.cpp|#include "analysis/read_log.h"'
+    'reduction/log_reduction.cpp|#include "analysis/read_log.h"'
+    'report/first_show.cpp|#include "window/main_window.h"'
+    'cli/report_window.cpp|#include "window/main_window.h"'
+    'cli/report_command.cpp|#include "tests/support/headless_window.h"'
     'analysis/read_log.cpp|#include "read_log.h"'
-    'analysis/read_log.cpp|#include "../ui/report/first_show.h"'
-    'ui/report/statistics_report.h|#include <QString>'
-    'ui/report/first_show.cpp|#include "analysis/internal/planted.h"'
+    'analysis/read_log.cpp|#include "../report/first_show.h"'
+    'report/statistics_report.h|#include <QString>'
+    'cli/report_command.cpp|#include <QString>'
+    'report/first_show.cpp|#include "analysis/internal/planted.h"'
 )
 failures=0
 for entry in "${cases[@]}"; do

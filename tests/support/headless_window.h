@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/services/window_services.h"
+#include "analysis/window_services.h"
 
 namespace quorvel {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/window/dialogs.h"
+#include "window/dialogs.h"
 
 namespace quorvel::testing {
 

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QTest>
 
+#include "analysis/window_services.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/services/window_services.h"
-#include "ui/window/help_viewer.h"
+#include "window/help_viewer.h"
 
 using quorvel::testing::WindowFixture;
 

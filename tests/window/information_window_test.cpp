@@ -1,6 +1,6 @@
 // The information window on its own: the store of its lines, and the view that shows them,
 // follows the last line, selects, copies and clears.
-#include "ui/window/information_window.h"
+#include "window/information_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/window/line_store.h"
+#include "window/line_store.h"
 
 namespace {
 

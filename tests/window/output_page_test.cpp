@@ -6,11 +6,11 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "analysis/window_services.h"
 #include "platform/failure.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/services/window_services.h"
-#include "ui/window/information_window.h"
+#include "window/information_window.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;

@@ -12,8 +12,8 @@
 
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/window/information_window.h"
-#include "ui/window/progress_strip.h"
+#include "window/information_window.h"
+#include "window/progress_strip.h"
 
 using quorvel::testing::WindowFixture;
 

@@ -16,8 +16,8 @@
 
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/window/font_color_dialog.h"
-#include "ui/window/information_window.h"
+#include "window/font_color_dialog.h"
+#include "window/information_window.h"
 
 using quorvel::testing::ScratchDirectory;
 using quorvel::testing::WindowFixture;

@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include "analysis/window_services.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/services/window_services.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "analysis/window_services.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/services/window_services.h"
-#include "ui/window/time_edit.h"
+#include "window/time_edit.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;

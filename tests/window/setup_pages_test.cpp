@@ -7,11 +7,11 @@
 #include <cerrno>
 
 #include "analysis/read_log.h"
+#include "analysis/window_services.h"
 #include "platform/file_faults.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/services/window_services.h"
-#include "ui/window/time_edit.h"
+#include "window/time_edit.h"
 
 using quorvel::testing::WindowFixture;
 

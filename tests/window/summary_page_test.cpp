@@ -1,6 +1,6 @@
 // The Summary page: its chart and table after each kind of run, the grouping and the billing
 // month, the tariff comparison, the calls saved as CSV, and its help topic.
-#include "ui/window/summary_page.h"
+#include "window/summary_page.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -18,12 +18,12 @@
 #include <QToolTip>
 #include <sstream>
 
-#include "app/report_command.h"
+#include "analysis/window_services.h"
+#include "cli/report_command.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
-#include "ui/services/window_services.h"
-#include "ui/window/comparison_window.h"
-#include "ui/window/controls.h"
+#include "window/comparison_window.h"
+#include "window/controls.h"
 
 using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;

@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "ui/window/application_look.h"
-#include "ui/window/information_window.h"
+#include "window/application_look.h"
+#include "window/information_window.h"
 
 namespace quorvel::testing {
 

@@ -7,12 +7,12 @@
 #include <stdexcept>
 
 #include "platform/date.h"
+#include "settings/settings_file.h"
 #include "tests/support/planned_faults.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/window/dialog_script.h"
-#include "ui/services/settings_file.h"
-#include "ui/window/help_viewer.h"
-#include "ui/window/main_window.h"
+#include "window/help_viewer.h"
+#include "window/main_window.h"
 
 class QLineEdit;
 class QWidget;

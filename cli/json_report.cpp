@@ -1,0 +1,199 @@
+#include "cli/json_report.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/number_format.h"
+#include "report/record_texts.h"
+#include "report/summary_table.h"
+
+namespace quorvel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                             "thursday", "friday", "saturday"};
+
+Json Money(long double amount, const RegionalSettings& regional) {
+    return {{"value", static_cast<double>(amount)}, {"text", FormatCurrency(amount, regional)}};
+}
+
+Json Nullable(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+Json TariffJson(const Settings& settings) {
+    return {{"cheap_from", settings.StartCheapTimeH + ":" + settings.StartCheapTimeM},
+            {"cheap_to", settings.EndCheapTimeH + ":" + settings.EndCheapTimeM},
+            {"cheap_saturday", settings.CheapSaturday},
+            {"cheap_sunday", settings.CheapSunday},
+            {"free_minutes", settings.Effect},
+            {"dial_price", settings.DialPrice},
+            {"normal_minute_price", settings.ExpUnitPrice},
+            {"cheap_minute_price", settings.UnitPrice},
+            {"dial_price_173", settings.DialPrice173},
+            {"minute_price_173", static_cast<double>(settings.UnitPrice173.Value())},
+            {"minutes_before_173", settings.Effect173}};
+}
+
+Json TotalsJson(const TTotals& totals, const RegionalSettings& regional) {
+    return {{"dial_price", Money(totals.DialTotal.Value(), regional)},
+            {"dials", totals.Dials},
+            {"minutes_price", Money(totals.MinutesTotal.Value(), regional)},
+            {"connects", totals.Connects},
+            {"total", Money(totals.DialTotal.Value() + totals.MinutesTotal.Value(), regional)}};
+}
+
+Json StatisticsJson(const TReadLog& readLog, const std::vector<std::string>& lines) {
+    Json perWeekday = Json::object();
+    for (std::size_t day = 0; day < 7; ++day) {
+        perWeekday[std::string(kWeekdayKeys[day])] = readLog.Totals.DayCalls[day + 1];
+    }
+    return {{"lines", lines},
+            {"connects", readLog.Totals.Connects},
+            {"dials", readLog.Totals.Dials},
+            {"expensive_minutes", readLog.ExpMinutes},
+            {"cheap_minutes", readLog.CheapMinutes},
+            {"free_minutes", readLog.FreeMinutes},
+            {"dials_per_weekday", perWeekday}};
+}
+
+Json SummaryRowJson(const SummaryRow& row, const RegionalSettings& regional) {
+    return {{"dials", row.Dials},
+            {"connects", row.Connects},
+            {"normal_minutes", row.NormalMinutes},
+            {"cheap_minutes", row.CheapMinutes},
+            {"free_minutes", row.FreeMinutes},
+            {"dial_price", Money(row.DialPrice.Value(), regional)},
+            {"minutes_price", Money(row.MinutesPrice.Value(), regional)},
+            {"total", Money(row.Total(), regional)}};
+}
+
+// Log lines and settings files may hold bytes that are no UTF-8; they become U+FFFD.
+std::string Dump(const Json& value, int indent = -1) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// Writes `key` and its value as a member after the first one.
+void Member(std::ostream& out, std::string_view key, const Json& value) {
+    out << ",\n" << Dump(Json(key)) << ':' << Dump(value);
+}
+
+}  // namespace
+
+JsonReportWriter::JsonReportWriter(std::ostream& out, const Settings& settings,
+                                   const RegionalSettings& regional)
+    : out_(out), settings_(settings), regional_(regional) {}
+
+void JsonReportWriter::StartCalls() {
+    if (started_) {
+        return;
+    }
+    // The settings are loaded by the time the first record comes, or the run is over.
+    out_ << "{\"tariff\":" << Dump(TariffJson(settings_)) << ",\n\"calls\":[";
+    started_ = true;
+}
+
+void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCountedLine(line); }
+
+void JsonReportWriter::AddPricedCall(const PricedCall& call) {
+    days_.AddPricedCall(call);
+    StartCalls();
+    const Json record = {{"date", Nullable(IsoDateOf(call.When))},
+                         {"date_text", call.When.DateText},
+                         {"start", TimeText(call.StartHour, call.StartMinute)},
+                         {"end", TimeText(call.EndHour, call.EndMinute)},
+                         {"normal_minutes", call.NormalMinutes},
+                         {"cheap_minutes", call.CheapMinutes},
+                         {"free_minutes", call.FreeMinutes},
+                         {"used_173", call.Used173},
+                         {"dial_price", Money(call.DialPrice, regional_)},
+                         {"minutes_price", Money(call.MinutesPrice.Value(), regional_)},
+                         {"price", Money(call.LinePrice.Value(), regional_)},
+                         {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional_)}};
+    out_ << (anyCall_ ? ",\n" : "\n") << Dump(record);
+    anyCall_ = true;
+}
+
+void JsonReportWriter::Finish(const JsonReportEnding& ending) {
+    StartCalls();
+    out_ << (anyCall_ ? "\n]" : "]");
+    const bool analysed = ending.analysed;
+    Member(out_, "range",
+           {{"from", analysed ? Json(ending.from) : Json(nullptr)},
+            {"to", analysed ? Json(ending.to) : Json(nullptr)}});
+    out_ << ",\n\"dials_per_day\":[";
+    bool firstDay = true;
+    days_.ForEachRow([&](const SummaryRow& day) {
+        out_ << (firstDay ? "\n" : ",\n")
+             << Dump({{"date", SummaryRowLabel(days_, day)},
+                      {"dials", day.Dials},
+                      {"dial_price", Money(day.DialPrice.Value(), regional_)}});
+        firstDay = false;
+    });
+    out_ << (firstDay ? "]" : "\n]");
+    Json totals = nullptr;
+    if (ending.readLog != nullptr) {
+        totals = TotalsJson(ending.readLog->Totals, regional_);
+        totals["fields"] = {{"dial_price", ending.fieldTexts[0]},
+                            {"minutes_price", ending.fieldTexts[1]},
+                            {"total", ending.fieldTexts[2]}};
+    }
+    Member(out_, "totals", totals);
+    if (ending.statisticsLines) {
+        Member(out_, "statistics",
+               ending.readLog != nullptr ? StatisticsJson(*ending.readLog, *ending.statisticsLines)
+                                         : Json(nullptr));
+    }
+    Member(out_, "messages", ending.messages);
+    out_ << "\n}\n";
+}
+
+void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
+                      const RegionalSettings& regional, const std::vector<std::string>& messages) {
+    const std::string_view grouping = SummaryGroupingName(summary.Grouping());
+    out << "{" << Dump(Json("summary")) << ':' << Dump(Json(grouping));
+    Member(out, "month_start", summary.MonthStartDay());
+    out << ",\n\"rows\":[";
+    bool first = true;
+    // One row at a time: a summary by month or day may have very many.
+    summary.ForEachRow([&](const SummaryRow& row) {
+        Json entry = {{std::string(grouping), SummaryRowLabel(summary, row)}};
+        if (summary.Grouping() == SummaryGrouping::Month) {
+            const BillingMonth month = summary.MonthOf(row.Key);
+            entry["from"] = IsoDate(month.first);
+            entry["to"] = IsoDate(month.last);
+        }
+        entry.update(SummaryRowJson(row, regional));
+        out << (first ? "\n" : ",\n") << Dump(entry);
+        first = false;
+    });
+    out << (first ? "]" : "\n]");
+    Member(out, "totals", SummaryRowJson(summary.TotalsRow(), regional));
+    Member(out, "messages", messages);
+    out << "\n}\n";
+}
+
+void WriteComparisonJson(std::ostream& out, const std::vector<TariffResult>& results,
+                         const std::string& from, const std::string& to,
+                         const RegionalSettings& regional,
+                         const std::vector<std::string>& messages) {
+    const std::optional<long double> base = results.empty() ? std::nullopt : TotalOf(results[0]);
+    Json tariffs = Json::array();
+    for (const TariffResult& result : results) {
+        Json entry = {{"name", result.Name}};
+        if (const std::optional<long double> total = TotalOf(result)) {
+            entry.update(TotalsJson(*result.Totals, regional));
+            entry["difference"] = base ? Money(*total - *base, regional) : Json(nullptr);
+            entry["cheapest"] = IsCheapest(result, results);
+        } else {
+            entry["message"] = result.Message;
+        }
+        tariffs.push_back(std::move(entry));
+    }
+    const Json document = {
+        {"range", {{"from", from}, {"to", to}}}, {"tariffs", tariffs}, {"messages", messages}};
+    out << Dump(document, 2) << '\n';
+}
+
+}  // namespace quorvel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis/call_records.h"
+#include "analysis/call_summary.h"
+#include "analysis/read_log.h"
+#include "platform/regional_settings.h"
+#include "report/tariff_comparison.h"
+#include "settings/settings.h"
+
+namespace quorvel {
+
+// What a JSON report ends with, once the run is over.
+struct JsonReportEnding {
+    bool analysed = false;  // whether the analysis ran over the range
+    std::string from;       // the range the analysis ran over, as the date lists show it
+    std::string to;
+    const TReadLog* readLog = nullptr;  // the analysis, when one ran
+    std::string fieldTexts[3];          // the three total fields as the window shows them
+    // With the statistics report: its lines as the window shows them afterwards.
+    std::optional<std::vector<std::string>> statisticsLines;
+    std::vector<std::string> messages;  // every message box, in the order shown
+};
+
+// The JSON document of a report, written while the analysis runs: each call goes out as it
+// comes, so the document holds no call in memory; only the dials per day are kept until the
+// end. Keys: "tariff", "calls", "range", "dials_per_day" (the dials of each day and what they
+// and the *173* calls connected that day added to the dial total), "totals", "statistics"
+// (with the statistics report) and "messages". Money is {"value": the stored value, "text":
+// the window's text}. Arrays hold one element a line.
+class JsonReportWriter : public CallRecordSink {
+public:
+    JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional);
+
+    void AddCountedLine(const CountedLine& line) override;
+    void AddPricedCall(const PricedCall& call) override;
+
+    void Finish(const JsonReportEnding& ending);
+
+private:
+    void StartCalls();
+
+    std::ostream& out_;
+    const Settings& settings_;
+    const RegionalSettings& regional_;
+    bool started_ = false;
+    bool anyCall_ = false;
+    CallSummary days_{SummaryGrouping::Day};
+};
+
+// A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages".
+void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
+                      const RegionalSettings& regional, const std::vector<std::string>& messages);
+
+// A tariff comparison as one JSON document: "range", "tariffs" (the one in use first),
+// "messages".
+void WriteComparisonJson(std::ostream& out, const std::vector<TariffResult>& results,
+                         const std::string& from, const std::string& to,
+                         const RegionalSettings& regional,
+                         const std::vector<std::string>& messages);
+
+}  // namespace quorvel

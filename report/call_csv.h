@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+
+#include "analysis/call_records.h"
+#include "report/csv_writer.h"
+
+namespace quorvel {
+
+// Writes one CSV row per priced call, after a header row: date (ISO, empty when the date text
+// is not a valid date), date_text (the raw text of such a date, otherwise empty), start, end,
+// normal_minutes, cheap_minutes, free_minutes, used_173 (0 or 1), and dial_price,
+// minutes_price and price (the call line's amount), each as the window's cents and, in the
+// column after it with "_value" appended, as the stored value. The minutes_price column adds
+// up to the Minutes price total; the dial total also holds the dials that led to no call.
+class CallCsvWriter : public CallRecordSink {
+public:
+    explicit CallCsvWriter(std::ostream& out);
+
+    void AddCountedLine(const CountedLine&) override {}
+    void AddPricedCall(const PricedCall& call) override;
+
+private:
+    CsvWriter csv_;
+};
+
+}  // namespace quorvel

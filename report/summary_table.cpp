@@ -1,0 +1,156 @@
+#include "report/summary_table.h"
+
+#include <vector>
+
+#include "analysis/read_log.h"
+#include "analysis/two_digits.h"
+#include "platform/number_format.h"
+#include "report/csv_writer.h"
+#include "report/record_texts.h"
+#include "report/text_table.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                              "Thursday", "Friday", "Saturday"};
+
+struct GroupingNames {
+    std::string_view option;   // as the command line names it
+    std::string_view heading;  // of the label column
+};
+
+GroupingNames NamesOf(SummaryGrouping grouping) {
+    switch (grouping) {
+        case SummaryGrouping::Month:
+            return {"month", "Month"};
+        case SummaryGrouping::Weekday:
+            return {"weekday", "Weekday"};
+        case SummaryGrouping::Hour:
+            return {"hour", "Hour"};
+        case SummaryGrouping::Day:
+            return {"day", "Day"};
+    }
+    return {};
+}
+
+std::vector<std::string> SummaryHeading(const CallSummary& summary) {
+    return {std::string(NamesOf(summary.Grouping()).heading),
+            "Dials",
+            "Connects",
+            "Normal",
+            "Cheap",
+            "Free",
+            "Dial price",
+            "Minutes price",
+            "Total"};
+}
+
+std::vector<std::string> SummaryCells(std::string label, const SummaryRow& row,
+                                      const RegionalSettings& regional) {
+    return {std::move(label),
+            std::to_string(row.Dials),
+            std::to_string(row.Connects),
+            HoursMinutesText(row.NormalMinutes),
+            HoursMinutesText(row.CheapMinutes),
+            HoursMinutesText(row.FreeMinutes),
+            FormatCurrency(row.DialPrice.Value(), regional),
+            FormatCurrency(row.MinutesPrice.Value(), regional),
+            FormatCurrency(row.Total(), regional)};
+}
+
+}  // namespace
+
+std::string_view SummaryGroupingName(SummaryGrouping grouping) { return NamesOf(grouping).option; }
+
+std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
+    switch (summary.Grouping()) {
+        case SummaryGrouping::Month: {
+            const BillingMonth month = summary.MonthOf(row.Key);
+            if (summary.MonthStartDay() == 1) {
+                return IsoDate(month.first).substr(0, 7);
+            }
+            return IsoDate(month.first) + " to " + IsoDate(month.last);
+        }
+        case SummaryGrouping::Weekday:
+            return std::string(kWeekdayNames[(row.Key - 1) % 7]);
+        case SummaryGrouping::Hour: {
+            std::string text;
+            AppendTwoDigits(text, static_cast<std::int32_t>(row.Key));
+            return text;
+        }
+        case SummaryGrouping::Day:
+            return IsoDate(DecodeDate(static_cast<DateValue>(row.Key)));
+    }
+    return "";
+}
+
+std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
+                                                       const RegionalSettings& regional) {
+    std::vector<std::vector<std::string>> table = {SummaryHeading(summary)};
+    summary.ForEachRow([&](const SummaryRow& row) {
+        table.push_back(SummaryCells(SummaryRowLabel(summary, row), row, regional));
+    });
+    table.push_back(SummaryCells("Total", summary.TotalsRow(), regional));
+    return table;
+}
+
+void WriteSummaryText(std::ostream& out, const CallSummary& summary,
+                      const RegionalSettings& regional) {
+    const std::vector<std::string> heading = SummaryHeading(summary);
+    const auto cells = [&](std::string label, const SummaryRow& row) {
+        return SummaryCells(std::move(label), row, regional);
+    };
+    const std::vector<std::string> totals = cells("Total", summary.TotalsRow());
+    AlignedTable table(heading.size());
+    table.Measure(heading);
+    summary.ForEachRow(
+        [&](const SummaryRow& row) { table.Measure(cells(SummaryRowLabel(summary, row), row)); });
+    table.Measure(totals);
+    table.Write(out, heading);
+    summary.ForEachRow([&](const SummaryRow& row) {
+        table.Write(out, cells(SummaryRowLabel(summary, row), row));
+    });
+    table.Write(out, totals);
+}
+
+void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
+    CsvWriter csv(out);
+    const bool months = summary.Grouping() == SummaryGrouping::Month;
+    std::vector<std::string> header = {std::string(SummaryGroupingName(summary.Grouping()))};
+    if (months) {
+        header.insert(header.end(), {"from", "to"});
+    }
+    header.insert(header.end(), {"dials", "connects", "normal_minutes", "cheap_minutes",
+                                 "free_minutes", "dial_price", "dial_price_value", "minutes_price",
+                                 "minutes_price_value", "total", "total_value"});
+    csv.Row(header);
+    const auto write = [&](std::vector<std::string> fields, const SummaryRow& row) {
+        fields.insert(fields.end(),
+                      {std::to_string(row.Dials), std::to_string(row.Connects),
+                       std::to_string(row.NormalMinutes), std::to_string(row.CheapMinutes),
+                       std::to_string(row.FreeMinutes), CentsText(row.DialPrice.Value()),
+                       StoredValueText(row.DialPrice.Value()), CentsText(row.MinutesPrice.Value()),
+                       StoredValueText(row.MinutesPrice.Value()), CentsText(row.Total()),
+                       StoredValueText(row.Total())});
+        csv.Row(fields);
+    };
+    summary.ForEachRow([&](const SummaryRow& row) {
+        std::vector<std::string> fields = {
+            months ? IsoDate(summary.MonthOf(row.Key).first).substr(0, 7)
+                   : SummaryRowLabel(summary, row)};
+        if (months) {
+            const BillingMonth month = summary.MonthOf(row.Key);
+            fields.insert(fields.end(), {IsoDate(month.first), IsoDate(month.last)});
+        }
+        write(std::move(fields), row);
+    });
+    std::vector<std::string> totals = {"total"};
+    if (months) {
+        totals.insert(totals.end(), {"", ""});
+    }
+    write(std::move(totals), summary.TotalsRow());
+}
+
+}  // namespace quorvel

@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/report_command.h"
+#include "platform/number_format.h"
+#include "tests/cli/report_outcome.h"
+#include "tests/support/call_log_generator.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/test_environment.h"
+
+namespace quorvel {
+namespace {
+
+using Args = std::vector<std::string>;
+using Json = nlohmann::json;
+using testing::Outcome;
+using CsvRecord = std::vector<std::string>;
+
+// An RFC 4180 reader: every record must end in CR LF.
+std::vector<CsvRecord> ParseCsv(const std::string& text) {
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"' && field.empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            record.push_back(std::exchange(field, {}));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            record.push_back(std::exchange(field, {}));
+            records.push_back(std::exchange(record, {}));
+            ++i;
+        } else {
+            EXPECT_NE(c, '\n') << "a line feed outside quotes and without CR";
+            field += c;
+        }
+    }
+    EXPECT_TRUE(field.empty() && record.empty() && !quoted) << "the last record has no CR LF";
+    return records;
+}
+
+// Records as maps from the header's names.
+std::vector<std::map<std::string, std::string>> CsvTable(const std::string& text) {
+    const std::vector<CsvRecord> records = ParseCsv(text);
+    std::vector<std::map<std::string, std::string>> table;
+    if (records.empty()) {
+        ADD_FAILURE() << "no header";
+        return table;
+    }
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].size(), records[0].size());
+        std::map<std::string, std::string> row;
+        for (std::size_t column = 0; column < records[0].size(); ++column) {
+            row[records[0][column]] = records[i].at(column);
+        }
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+// What the default text output shows.
+struct WindowView {
+    std::vector<std::string> callLines;
+    std::string dialField;     // "1,80 (3 dials)"
+    std::string minutesField;  // "5,58 (2 connects)"
+    std::string total;         // "7,38"
+
+    static std::string Amount(const std::string& field) { return field.substr(0, field.find(' ')); }
+    static std::string Count(const std::string& field) {
+        const std::size_t open = field.find('(');
+        return field.substr(open + 1, field.find(' ', open) - open - 1);
+    }
+};
+
+WindowView ViewOf(const std::string& out) {
+    WindowView view;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("Dialprice: ")) {
+            view.dialField = line.substr(11);
+        } else if (line.starts_with("Minutes price: ")) {
+            view.minutesField = line.substr(15);
+        } else if (line.starts_with("Total: ")) {
+            view.total = line.substr(7);
+        } else if (line.size() > 13 && line.compare(10, 3, " : ") == 0) {
+            view.callLines.push_back(line);
+        }
+    }
+    return view;
+}
+
+std::string WithComma(std::string text) {
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// MM-DD-YYYY from 1998-03-05.
+std::string LogDateText(const std::string& iso) {
+    return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
+}
+
+class ReportFormatsTest : public ::testing::Test {
+protected:
+    Outcome Run(const Args& args, const RegionalSettings& regional = RegionalSettings::Neutral()) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunReportCommand(args, out, err, regional, clock);
+        return {out.str(), err.str(), status};
+    }
+
+    // The settings file and log of a case, with `options` after them; the log is kept.
+    Args On(const std::filesystem::path& settings, const Args& options) const {
+        Args args = {"--settings", settings.string(), "--log",     log.string(),
+                     "--temp",     temp.string(),     "--keep-log"};
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
+    }
+
+    // The logs and tariffs every format is checked on: the demo log under the default
+    // settings, and generated logs with every kind of call under three tariffs.
+    struct Case {
+        std::string name;
+        std::string logBytes;
+        std::filesystem::path settings;
+    };
+    std::vector<Case> Cases() const {
+        const std::string demo = testing::ReadFileBytes(QUORVEL_DEMO_LOG);
+        std::vector<Case> cases = {{"demo log", demo, noSettings}};
+        for (std::uint32_t seed : {11u, 12u}) {
+            const std::string generated = testing::GenerateCallLog(seed, 300);
+            cases.push_back({"generated " + std::to_string(seed), generated, noSettings});
+            cases.push_back({"generated, fixture tariff", generated, fixtureSettings});
+            cases.push_back({"generated, free minutes", generated, freeMinutesSettings});
+        }
+        return cases;
+    }
+
+    void Use(const Case& c) const { testing::WriteFileBytes(log, c.logBytes); }
+
+    testing::ScratchDirectory scratch;
+    std::filesystem::path log = scratch / "modemlog.txt";
+    std::filesystem::path temp = scratch / "tempfile.txt";
+    std::filesystem::path noSettings = scratch / "none.ini";
+    std::filesystem::path fixtureSettings = testing::CopyFixture("quorvel.ini", scratch.Path());
+    std::filesystem::path freeMinutesSettings = [this] {
+        const std::filesystem::path path = scratch / "free-minutes.ini";
+        testing::WriteFileBytes(path,
+                                "[PERIODS]\r\nEFFECT=3\r\nCHEAPSATURDAY=1\r\nSTARTCHEAPTIMEH=18\r\n"
+                                "[PRICES]\r\nDIALPRICE=0,2\r\nUNITPRICE=0,11\r\n");
+        return path;
+    }();
+    FixedClock clock{EncodeDate(2024, 5, 17)};
+};
+
+TEST_F(ReportFormatsTest, CsvHoldsEveryCallLineAndItsMinutesPricesAddUpToTheTotal) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Use(c);
+        const WindowView window = ViewOf(Run(On(c.settings, {})).out);
+        const Outcome csv = Run(On(c.settings, {"--format", "csv"}));
+        EXPECT_EQ(csv.status, 0) << csv.err;
+        const auto rows = CsvTable(csv.out);
+        ASSERT_EQ(rows.size(), window.callLines.size());
+        ASSERT_GT(rows.size(), 10u);
+        double minutesSum = 0;
+        double minutesCents = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            const std::string dateText =
+                row.at("date").empty() ? row.at("date_text") : LogDateText(row.at("date"));
+            EXPECT_EQ(dateText + " : " + row.at("start") + "-" + row.at("end") + " = " +
+                          WithComma(row.at("price")),
+                      window.callLines[i]);
+            minutesSum += std::stod(row.at("minutes_price_value"));
+            minutesCents += std::stod(row.at("minutes_price"));
+        }
+        EXPECT_EQ(FormatCurrency(minutesSum, RegionalSettings::Neutral()),
+                  WindowView::Amount(window.minutesField));
+        EXPECT_NEAR(minutesCents, minutesSum, 0.005 * static_cast<double>(rows.size()));
+    }
+}
+
+TEST_F(ReportFormatsTest, JsonHoldsTheCallsDialsAndTotalsTheWindowShows) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Use(c);
+        const Outcome text = Run(On(c.settings, {}));
+        const WindowView window = ViewOf(text.out);
+        const Outcome outcome = Run(On(c.settings, {"--format", "json"}));
+        EXPECT_EQ(outcome.status, text.status);
+        EXPECT_EQ(outcome.err, text.err);
+        const Json document = Json::parse(outcome.out);
+
+        const Json& calls = document.at("calls");
+        ASSERT_EQ(calls.size(), window.callLines.size());
+        double minutes = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const Json& call = calls[i];
+            EXPECT_EQ(call.at("date_text").get<std::string>() + " : " +
+                          call.at("start").get<std::string>() + "-" +
+                          call.at("end").get<std::string>() + " = " +
+                          call.at("price").at("text").get<std::string>(),
+                      window.callLines[i]);
+            minutes += call.at("minutes_price").at("value").get<double>();
+        }
+        // A day's dial price holds what its dials and the *173* calls connected that day added.
+        std::uint64_t dialCount = 0;
+        double dials = 0;
+        for (const Json& day : document.at("dials_per_day")) {
+            dialCount += day.at("dials").get<std::uint64_t>();
+            dials += day.at("dial_price").at("value").get<double>();
+        }
+        const Json& totals = document.at("totals");
+        EXPECT_EQ(FormatCurrency(minutes, RegionalSettings::Neutral()),
+                  WindowView::Amount(window.minutesField));
+        EXPECT_EQ(FormatCurrency(dials, RegionalSettings::Neutral()),
+                  WindowView::Amount(window.dialField));
+        EXPECT_EQ(std::to_string(dialCount), WindowView::Count(window.dialField));
+        EXPECT_EQ(totals.at("dials").get<std::uint64_t>(), dialCount);
+        EXPECT_EQ(std::to_string(totals.at("connects").get<int>()),
+                  WindowView::Count(window.minutesField));
+        EXPECT_EQ(totals.at("total").at("text"), window.total);
+        EXPECT_EQ(totals.at("fields"), (Json{{"dial_price", window.dialField},
+                                             {"minutes_price", window.minutesField},
+                                             {"total", window.total}}));
+        const std::string lastLine =
+            c.logBytes.substr(c.logBytes.rfind('\n', c.logBytes.size() - 2) + 1);
+        EXPECT_EQ(document.at("range"),
+                  (Json{{"from", c.logBytes.substr(0, 10)}, {"to", lastLine.substr(0, 10)}}));
+        EXPECT_EQ(document.at("messages"), Json::array());
+        EXPECT_FALSE(document.contains("statistics"));
+    }
+}
+
+TEST_F(ReportFormatsTest, JsonWithStatisticsHoldsTheReportAndEveryMessage) {
+    testing::WriteFileBytes(log, testing::ReadFileBytes(QUORVEL_DEMO_LOG));
+    const Outcome text = Run(On(noSettings, {"--statistics"}));
+    const Outcome json = Run(On(noSettings, {"--statistics", "--format", "json"}));
+    const Json document = Json::parse(json.out);
+    std::vector<std::string> lines;
+    std::istringstream in(text.out);
+    for (std::string line; std::getline(in, line) && !line.starts_with("Dialprice:");) {
+        lines.push_back(line);
+    }
+    EXPECT_EQ(document.at("statistics").at("lines"), Json(lines));
+    EXPECT_EQ(document.at("statistics").at("dials"), document.at("totals").at("dials"));
+
+    // A missing log: no analysis, the message box in the document and on the error output.
+    const Outcome missing = Run({"--settings", noSettings.string(), "--log",
+                                 (scratch / "missing.txt").string(), "--format", "json"});
+    EXPECT_EQ(missing.status, 1);
+    const Json failed = Json::parse(missing.out);
+    EXPECT_EQ(failed.at("calls"), Json::array());
+    EXPECT_EQ(failed.at("messages"),
+              Json::array({"The modemlog was not found. Please ensure that the path and filename "
+                           "is valid. "}));
+    EXPECT_EQ(missing.err, "Error: " + failed.at("messages")[0].get<std::string>() + "\n");
+}
+
+TEST_F(ReportFormatsTest, SummaryRowsAddUpToTheTotalsTheWindowShows) {
+    for (const Case& c : Cases()) {
+        Use(c);
+        const WindowView window = ViewOf(Run(On(c.settings, {})).out);
+        for (const Args& grouping :
+             {Args{"month"}, Args{"month", "--month-start", "15"}, Args{"weekday"}, Args{"hour"}}) {
+            SCOPED_TRACE(c.name + ", " + grouping.back());
+            Args options = {"--summary"};
+            options.insert(options.end(), grouping.begin(), grouping.end());
+            Args json = options;
+            json.insert(json.end(), {"--format", "json"});
+            const Outcome outcome = Run(On(c.settings, json));
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            const Json document = Json::parse(outcome.out);
+            std::uint64_t dials = 0;
+            std::uint64_t connects = 0;
+            double total = 0;
+            for (const Json& row : document.at("rows")) {
+                dials += row.at("dials").get<std::uint64_t>();
+                connects += row.at("connects").get<std::uint64_t>();
+                total += row.at("total").at("value").get<double>();
+            }
+            const Json& totals = document.at("totals");
+            EXPECT_EQ(std::to_string(dials), WindowView::Count(window.dialField));
+            EXPECT_EQ(std::to_string(connects), WindowView::Count(window.minutesField));
+            EXPECT_EQ(totals.at("dial_price").at("text"), WindowView::Amount(window.dialField));
+            EXPECT_EQ(totals.at("minutes_price").at("text"),
+                      WindowView::Amount(window.minutesField));
+            EXPECT_EQ(totals.at("total").at("text"), window.total);
+            EXPECT_NEAR(total, totals.at("total").at("value").get<double>(), 1e-6);
+
+            // The same figures as text and as CSV.
+            const std::string text = Run(On(c.settings, options)).out;
+            const std::string lastLine = text.substr(text.rfind('\n', text.size() - 2) + 1);
+            EXPECT_TRUE(lastLine.starts_with("Total ")) << lastLine;
+            EXPECT_TRUE(lastLine.ends_with("  " + window.total + "\n")) << lastLine;
+            Args csv = options;
+            csv.insert(csv.end(), {"--format", "csv"});
+            const auto rows = CsvTable(Run(On(c.settings, csv)).out);
+            ASSERT_EQ(rows.size(), document.at("rows").size() + 1);
+            EXPECT_EQ(rows.back().at(grouping[0]), "total");
+            EXPECT_EQ(WithComma(rows.back().at("dial_price")),
+                      WindowView::Amount(window.dialField));
+            EXPECT_EQ(WithComma(rows.back().at("total")), window.total);
+        }
+    }
+}
+
+TEST_F(ReportFormatsTest, ComparisonPricesEachTariffAsTheReportWouldAndTouchesNoFile) {
+    const std::filesystem::path tmp = scratch / "tmp";
+    std::filesystem::create_directory(tmp);
+    const testing::ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    const std::string missing = (scratch / "missing.ini").string();
+    const std::string badPrice = testing::CopyFixture("bad-price.ini", scratch.Path()).string();
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Use(c);
+        const WindowView inUse = ViewOf(Run(On(c.settings, {})).out);
+        const WindowView other = ViewOf(Run(On(freeMinutesSettings, {})).out);
+        const std::string settingsBefore = testing::ReadFileBytes(fixtureSettings);
+        std::filesystem::remove(temp);
+
+        // Without --keep-log: a comparison never reduces the log.
+        Args args = {"--settings", c.settings.string(),
+                     "--log",      log.string(),
+                     "--temp",     temp.string(),
+                     "--format",   "json",
+                     "--compare",  freeMinutesSettings.string(),
+                     missing,      badPrice};
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(testing::ReadFileBytes(log), c.logBytes);
+        EXPECT_EQ(testing::ReadFileBytes(fixtureSettings), settingsBefore);
+        EXPECT_FALSE(std::filesystem::exists(temp));
+        EXPECT_FALSE(std::filesystem::exists(noSettings));
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+
+        const Json tariffs = Json::parse(outcome.out).at("tariffs");
+        ASSERT_EQ(tariffs.size(), 4u);
+        for (const auto& [row, view] : {std::pair{tariffs[0], inUse}, {tariffs[1], other}}) {
+            EXPECT_EQ(row.at("dial_price").at("text"), WindowView::Amount(view.dialField));
+            EXPECT_EQ(std::to_string(row.at("dials").get<int>()),
+                      WindowView::Count(view.dialField));
+            EXPECT_EQ(row.at("minutes_price").at("text"), WindowView::Amount(view.minutesField));
+            EXPECT_EQ(std::to_string(row.at("connects").get<int>()),
+                      WindowView::Count(view.minutesField));
+            EXPECT_EQ(row.at("total").at("text"), view.total);
+        }
+        EXPECT_EQ(tariffs[0].at("name"), c.settings.filename().string());
+        EXPECT_EQ(tariffs[0].at("difference").at("value"), 0.0);
+        EXPECT_EQ(tariffs[1].at("difference").at("value").get<double>(),
+                  tariffs[1].at("total").at("value").get<double>() -
+                      tariffs[0].at("total").at("value").get<double>());
+        const double difference = tariffs[1].at("difference").at("value").get<double>();
+        EXPECT_EQ(tariffs[0].at("cheapest"), difference >= 0);
+        EXPECT_EQ(tariffs[1].at("cheapest"), difference <= 0);
+        EXPECT_EQ(tariffs[2],
+                  (Json{{"name", "missing.ini"},
+                        {"message", "Could not read " + missing + ": No such file or directory"}}));
+        EXPECT_EQ(tariffs[3], (Json{{"name", "bad-price.ini"},
+                                    {"message", "'0.125' is not a valid floating point value."}}));
+        EXPECT_EQ(outcome.err,
+                  "Error: missing.ini: " + tariffs[2].at("message").get<std::string>() +
+                      "\nError: bad-price.ini: " + tariffs[3].at("message").get<std::string>() +
+                      "\n");
+    }
+}
+
+TEST_F(ReportFormatsTest, ComparisonAsTextAndCsvMarksTheCheapest) {
+    testing::CopyFixture("modemlog.txt", scratch.Path());
+    const Args args = {"--compare", freeMinutesSettings.string()};
+    const Outcome text = Run(On(fixtureSettings, args));
+    EXPECT_EQ(text, (Outcome{"Tariff            Dials  Connects  Minutes price  Dial price  "
+                             "Total  Difference\n"
+                             "quorvel.ini           3         2           5,58        1,80   "
+                             "7,38        0,00\n"
+                             "free-minutes.ini      3         2           4,61        2,10   "
+                             "6,71       -0,67  cheapest\n",
+                             "", 0}));
+    Args csvArgs = args;
+    csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+    const auto rows = CsvTable(Run(On(fixtureSettings, csvArgs)).out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("total"), "7.38");
+    EXPECT_EQ(rows[0].at("cheapest"), "0");
+    EXPECT_EQ(rows[1].at("difference"), "-0.67");
+    EXPECT_EQ(rows[1].at("cheapest"), "1");
+}
+
+TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
+    testing::WriteFileBytes(log, testing::GenerateCallLog(3, 50));
+    RegionalSettings odd = RegionalSettings::Neutral();
+    odd.CurrencySymbol = "¤";
+    odd.ThousandSeparator = "'";
+    const auto rows = CsvTable(Run(On(noSettings, {"--format", "csv"}), odd).out);
+    const auto neutral = CsvTable(Run(On(noSettings, {"--format", "csv"})).out);
+    EXPECT_EQ(rows, neutral);
+    const Json document = Json::parse(Run(On(noSettings, {"--format", "json"}), odd).out);
+    EXPECT_TRUE(document.at("totals").at("total").at("text").get<std::string>().starts_with("¤"));
+}
+
+TEST_F(ReportFormatsTest, OptionsThatCannotWorkTogetherAreRefused) {
+    const std::pair<Args, std::string> cases[] = {
+        {{"--format", "xml"}, "unknown format xml (text, csv or json)"},
+        {{"--summary", "year"}, "unknown summary year (month, weekday or hour)"},
+        {{"--summary", "month", "--month-start", "29"},
+         "--month-start needs a day from 1 to 28, not 29"},
+        {{"--summary", "month", "--month-start", "1x"},
+         "--month-start needs a day from 1 to 28, not 1x"},
+        {{"--summary", "hour", "--month-start", "5"}, "--month-start needs --summary month"},
+        {{"--summary", "hour", "--compare", "a.ini"}, "--summary and --compare cannot be combined"},
+        {{"--summary", "hour", "--statistics"},
+         "--summary cannot be combined with --statistics or --extended"},
+        {{"--compare", "a.ini", "--extended"},
+         "--compare cannot be combined with --statistics or --extended"},
+        {{"--compare", "--keep-log"}, "option --compare needs a value"},
+        {{"--format", "csv", "--statistics"},
+         "--statistics has no csv form; use --format text or json"},
+    };
+    for (const auto& [args, problem] : cases) {
+        SCOPED_TRACE(problem);
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(outcome.err.starts_with("quorvel-report: " + problem + "\nUsage:"))
+            << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST_F(ReportFormatsTest, HelpDescribesEveryOptionWithExamples) {
+    const Outcome help = Run({"--help"});
+    for (const char* option :
+         {"--settings", "--log", "--temp", "--from", "--to", "--extended", "--statistics",
+          "--keep-log", "--format", "--summary", "--month-start", "--compare", "--help"}) {
+        EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.out.find("\nExamples:\n  quorvel-report "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/interruption.h"
+#include "tests/analysis/analysis_support.h"
+#include "tests/reduction/reducing_bench.h"
+#include "tests/support/call_log_generator.h"
+#include "tests/support/planned_interruption.h"
+
+namespace quorvel::testing {
+namespace {
+
+std::set<std::string> FilesIn(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A window whose progress display raises a signal once the read has come `at` bytes far.
+class InterruptingWindow : public HeadlessWindow {
+public:
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override {
+        HeadlessWindow::ShowProgress(done, total);
+        if (at && done >= *at && !raised) {
+            raised = true;
+            if (onRaise) {
+                onRaise();
+            }
+            interruption.Raise(SIGTERM);
+        }
+    }
+
+    PlannedInterruption interruption;
+    std::optional<std::uint64_t> at;  // none: raised before the run
+    std::function<void()> onRaise;
+    bool raised = false;
+};
+
+struct InterruptCase {
+    const char* name;
+    std::optional<std::uint64_t> at;
+    bool reduce;
+    // Another program puts a file of its own where the temporary file was.
+    bool tempReplaced;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedScanTest : public ::testing::TestWithParam<InterruptCase> {};
+
+TEST_P(InterruptedScanTest, LeavesTheLogAsItWasAndNothingBesideIt) {
+    const InterruptCase& c = GetParam();
+    ScratchDirectory directory;
+    InterruptingWindow window;
+    UseDefaultSettings(window.MutableSettings(), directory.Path());
+    window.MutableSettings().ReduceSize = c.reduce;
+    TReadLog readLog(window);
+    readLog.Init();
+    // Over three mebibytes, so that the scan asks at two of them.
+    const std::string log = GenerateCallLog(5, 14000);
+    const std::filesystem::path logPath = window.CurrentSettings().ModemLogPath;
+    const std::filesystem::path tempPath = window.CurrentSettings().TempFilePath;
+    WriteFileBytes(logPath, log);
+    window.at = c.at;
+    if (c.tempReplaced) {
+        window.onRaise = [&] {
+            std::filesystem::rename(tempPath, directory / "moved-away.txt");
+            WriteFileBytes(tempPath, "another program's");
+        };
+    }
+    if (!c.at) {
+        window.interruption.Raise(SIGTERM);
+    }
+
+    try {
+        readLog.Analyse("", "");
+        FAIL() << "the run was not interrupted";
+    } catch (const Interrupted& interrupted) {
+        EXPECT_EQ(interrupted.Signal(), SIGTERM);
+    }
+
+    EXPECT_EQ(ReadFileBytes(logPath), log);
+    std::set<std::string> left = {"modemlog.txt"};
+    if (c.tempReplaced) {
+        left.insert({"moved-away.txt", "tempfile.txt"});
+        EXPECT_EQ(ReadFileBytes(tempPath), "another program's");
+    }
+    EXPECT_EQ(FilesIn(directory.Path()), left);
+    EXPECT_FALSE(window.IsHourglassOn());
+    EXPECT_TRUE(window.Messages().empty());
+
+    // Nothing of the stopped run stands in the way of the next one.
+    window.interruption.Raise(0);
+    window.at.reset();
+    readLog.Analyse("", "");
+    EXPECT_TRUE(window.Messages().empty());
+    EXPECT_EQ(ReadFileBytes(logPath).size() < log.size(), c.reduce);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptedScanTest,
+    ::testing::Values(InterruptCase{"before the first line", std::nullopt, true, false},
+                      InterruptCase{"at the second mebibyte", 2u << 20, true, false},
+                      InterruptCase{"keeping the log", 2u << 20, false, false},
+                      InterruptCase{"with the tempfile replaced", 2u << 20, true, true}),
+    [](const ::testing::TestParamInfo<InterruptCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+// A signal between the end of the scan and the commit still stops the run with the log as it
+// was: the commit is where there is no way back.
+TEST(InterruptedScanTest, ASignalAfterTheScanStopsBeforeTheCommit) {
+    ReducingBench bench;
+    PlannedInterruption interruption;
+    const ScopedFaults faults(bench.faults,
+                              [&](FileOperation operation, const std::filesystem::path& path) {
+                                  if (bench.EndsTheScan(operation, path)) {
+                                      interruption.Raise(SIGHUP);
+                                  }
+                                  return 0;
+                              });
+
+    EXPECT_THROW(bench.readLog.Analyse(kMon, kMon), Interrupted);
+
+    EXPECT_EQ(bench.LogBytes(), FullLog());
+    EXPECT_EQ(FilesIn(bench.directory.Path()), std::set<std::string>{"modemlog.txt"});
+    EXPECT_TRUE(bench.window.Messages().empty());
+}
+
+}  // namespace
+}  // namespace quorvel::testing

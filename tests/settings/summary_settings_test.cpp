@@ -1,0 +1,60 @@
+#include "settings/summary_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+#include "tests/support/refused_writes.h"
+#include "tests/support/scratch_directory.h"
+
+namespace quorvel {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::RefusedWrites;
+using testing::ScratchDirectory;
+using testing::WriteFileBytes;
+
+TEST(SummarySettingsTest, ReadsTheMonthStartAndFallsBackToTheFirstOnAnythingElse) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    EXPECT_EQ(LoadMonthStart(location), 1);
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"15", 15}, {" 28 ", 28}, {"1", 1}, {"0", 1}, {"29", 1}, {"-3", 1}, {"x", 1}, {"", 1}};
+    for (const auto& [text, day] : cases) {
+        WriteFileBytes(location.file, "[SUMMARY]\r\nMONTHSTART=" + text + "\r\n");
+        EXPECT_EQ(LoadMonthStart(location), day) << text;
+    }
+}
+
+TEST(SummarySettingsTest, WritesItsOwnSectionAndLeavesTheOthersAsTheyAre) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    const std::string prices = "[PRICES]\r\nDIALPRICE=0,125\r\n";
+    WriteFileBytes(location.file, prices);
+    SaveMonthStart(12, location);
+    SaveMonthStart(21, location);
+    EXPECT_EQ(ReadFileBytes(location.file), prices + "[SUMMARY]\r\nMONTHSTART=21\r\n");
+    EXPECT_EQ(LoadMonthStart(location), 21);
+}
+
+TEST(SummarySettingsTest, ARefusedWriteFailsAndKeepsTheFile) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    SaveMonthStart(5, location);
+    const std::string old = ReadFileBytes(location.file);
+    const RefusedWrites faults;
+    try {
+        SaveMonthStart(9, location, faults);
+        ADD_FAILURE() << "the save went through";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Unable to write to quorvel.ini");
+    }
+    EXPECT_EQ(ReadFileBytes(location.file), old);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,67 @@
+#include "window/line_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvel {
+
+void LineStore::Append(std::string_view line) {
+    line = line.substr(0, std::min(line.size(), kLongestLine));
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < line.size()) {
+        Block block;
+        block.capacity = std::max(kBlockBytes, line.size());
+        // Not zero-filled: only what lines write is ever read.
+        block.text = std::make_unique_for_overwrite<char[]>(block.capacity);
+        block.firstLine = count_;
+        blocks_.push_back(std::move(block));
+    }
+    if (count_ % kEndsPerChunk == 0) {
+        ends_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kEndsPerChunk));
+    }
+    Block& block = blocks_.back();
+    if (!line.empty()) {
+        std::memcpy(block.text.get() + block.used, line.data(), line.size());
+    }
+    block.used += line.size();
+    ends_[count_ / kEndsPerChunk][count_ % kEndsPerChunk] = static_cast<std::uint32_t>(block.used);
+    if (line.size() > longestSize_) {
+        longest_ = count_;
+        longestSize_ = line.size();
+    }
+    ++count_;
+}
+
+void LineStore::Clear() {
+    blocks_ = std::vector<Block>();
+    ends_ = std::vector<std::unique_ptr<std::uint32_t[]>>();
+    count_ = 0;
+    longest_ = 0;
+    longestSize_ = 0;
+}
+
+const LineStore::Block& LineStore::BlockOf(std::size_t index) const {
+    const auto after = std::upper_bound(
+        blocks_.begin(), blocks_.end(), index,
+        [](std::size_t line, const Block& block) { return line < block.firstLine; });
+    return *(after - 1);
+}
+
+std::string_view LineStore::Line(std::size_t index) const {
+    if (index >= count_) {
+        return {};
+    }
+    const Block& block = BlockOf(index);
+    const std::size_t begin = index == block.firstLine ? 0 : EndOf(index - 1);
+    return {block.text.get() + begin, EndOf(index) - begin};
+}
+
+std::size_t LineStore::AllocatedBytes() const {
+    std::size_t bytes = blocks_.capacity() * sizeof(Block) + ends_.capacity() * sizeof(ends_[0]) +
+                        ends_.size() * kEndsPerChunk * sizeof(std::uint32_t);
+    for (const Block& block : blocks_) {
+        bytes += block.capacity;
+    }
+    return bytes;
+}
+
+}  // namespace quorvel

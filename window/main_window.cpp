@@ -1,0 +1,371 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <exception>
+
+#include "analysis/read_log.h"
+#include "window/combo_date_list.h"
+#include "window/comparison_window.h"
+#include "window/controls.h"
+#include "window/glyph.h"
+#include "window/help_viewer.h"
+#include "window/images.h"
+#include "window/info_page.h"
+#include "window/information_window.h"
+#include "window/logfile_setup_page.h"
+#include "window/output_page.h"
+#include "window/price_setup_page.h"
+#include "window/progress_window.h"
+#include "window/summary_page.h"
+#include "window/text_conversion.h"
+#include "window/time_edit.h"
+#include "window/window_font.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kClientWidth = 535;
+constexpr int kClientHeight = 337;
+constexpr int kFontDialogPixelSize = 13;
+const char* const kInvalidTimeMessage = "Invalid input value.  Use escape key to abandon changes";
+
+// While a modal dialog is open the hourglass gives way to the arrow.
+class ModalCursor {
+public:
+    explicit ModalCursor(bool hourglass) : active_(hourglass) {
+        if (active_) {
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+    }
+    ~ModalCursor() {
+        if (active_) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    ModalCursor(const ModalCursor&) = delete;
+    ModalCursor& operator=(const ModalCursor&) = delete;
+
+private:
+    bool active_;
+};
+
+bool IsPlainKey(const QKeyEvent& event) {
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
+                         WindowOptions options)
+    : QWidget(nullptr),
+      regional_(std::move(regional)),
+      location_(std::move(location)),
+      options_(std::move(options)),
+      progressPace_(options_.progress) {
+    RegisterImages();
+    setObjectName(QStringLiteral("dlgQuorvel"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/quorvel-64.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    BuildControls();
+    BindEvents();
+    SetTabOrder();
+    // The font is the four pages' choice; the Summary page's captions are made to fit it.
+    QList<const QWidget*> unweighed = {info_->Label19};
+    for (const QWidget* control : summary_->findChildren<QWidget*>()) {
+        unweighed.append(control);
+    }
+    ChooseWindowFont(*this, unweighed);
+    info_->FitTitle();
+
+    QFont preset = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    preset.setPixelSize(kFontDialogPixelSize);
+    font_ = FontChoice{preset, palette().color(QPalette::WindowText)};
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TdlgQuorvel::~TdlgQuorvel() {
+    if (hourglass_) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void TdlgQuorvel::BuildControls() {
+    TabbedNotebook = new QTabWidget(this);
+    output_ = new OutputPage(TabbedNotebook);
+    price_ = new PriceSetupPage(TabbedNotebook);
+    logfile_ = new LogfileSetupPage(TabbedNotebook);
+    info_ = new InfoPage(TabbedNotebook);
+    summary_ = new SummaryPage(TabbedNotebook, records_, regional_);
+    fromList_ = std::make_unique<ComboDateList>(*output_->cbFrom);
+    toList_ = std::make_unique<ComboDateList>(*output_->cbTo);
+    TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
+    TabbedNotebook->setGeometry(84, 4, 449, 301);
+    TabbedNotebook->addTab(output_, tr("Output"));
+    TabbedNotebook->addTab(price_, tr("Price Setup"));
+    TabbedNotebook->addTab(logfile_, tr("Logfile Setup"));
+    TabbedNotebook->addTab(info_, tr("Info"));
+    TabbedNotebook->addTab(summary_, tr("Summary"));
+    TabbedNotebook->setCurrentIndex(kOutputPage);
+    // The focus comes along to the Info and Summary pages, so that F1 finds their topics.
+    connect(TabbedNotebook, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == kInfoPage && !info_->isAncestorOf(QApplication::focusWidget())) {
+            info_->Panel1->setFocus(Qt::OtherFocusReason);
+        } else if (page == kSummaryPage && !summary_->isAncestorOf(focusWidget())) {
+            summary_->cbGrouping->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    TabbedNotebook->setFocusPolicy(Qt::NoFocus);
+    TabbedNotebook->tabBar()->setFocusPolicy(Qt::NoFocus);
+    SetHelpContext(TabbedNotebook, kHelpMainWindow);
+
+    Panel2 = Place<QFrame>(this, "Panel2", {4, 28, 77, 277});
+    Panel2->setFrameShape(QFrame::Box);
+    Panel2->setFrameShadow(QFrame::Sunken);
+    Quorvellogo = Place<QLabel>(Panel2, "Quorvellogo", {14, 30, 46, 219});
+    Quorvellogo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+
+    bitClose = Place<QPushButton>(this, "bitClose", {448, 308, 73, 25}, tr("&Close"));
+    bitClose->setIcon(TwoStateGlyph(QStringLiteral(":/images/close.png")));
+    bitClose->setAutoDefault(true);
+    SetHelpContext(bitClose, kHelpMainWindow);
+}
+
+std::function<void()> TdlgQuorvel::Handler(void (TdlgQuorvel::*handler)()) {
+    return [this, handler] { Handle([this, handler] { (this->*handler)(); }); };
+}
+
+void TdlgQuorvel::BindEvents() {
+    connect(output_->bitRecalc, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bReCalcClick));
+    connect(output_->cbExtInfo, &QCheckBox::toggled, this, Handler(&TdlgQuorvel::bReCalcClick));
+    connect(output_->cbFrom, &QComboBox::activated, this, Handler(&TdlgQuorvel::cbFromChange));
+    connect(output_->cbTo, &QComboBox::activated, this, Handler(&TdlgQuorvel::cbToChange));
+    connect(output_->bitFont, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bFontClick));
+    connect(output_->bitSave, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bitSaveClick));
+    connect(output_->bStat, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bStatClick));
+    connect(bitClose, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCloseClick));
+    connect(summary_->bCompare, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCompareClick));
+    connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
+            Handler(&TdlgQuorvel::seMonthStartChange));
+
+    price_->OnEdited(Handler(&TdlgQuorvel::ePriceSetupChange));
+    connect(price_->bPriceSetupOK, &QPushButton::clicked, this,
+            Handler(&TdlgQuorvel::bPriceSetupOKClick));
+    connect(price_->bPriceSetupCancel, &QPushButton::clicked, this,
+            Handler(&TdlgQuorvel::bPriceSetupCancelClick));
+    const auto leftIncomplete = [this] { ReportFailure(kInvalidTimeMessage); };
+    price_->meChpTimeSTart->OnLeftIncomplete(leftIncomplete);
+    price_->meChpTimeEnd->OnLeftIncomplete(leftIncomplete);
+
+    logfile_->OnEdited(Handler(&TdlgQuorvel::eLogfileSetupChange));
+    connect(logfile_->bLogFileSetupOK, &QPushButton::clicked, this,
+            Handler(&TdlgQuorvel::bLogFileSetupOKClick));
+    connect(logfile_->bLogFileSetupCancel, &QPushButton::clicked, this,
+            Handler(&TdlgQuorvel::bLogFileSetupCancelClick));
+    connect(logfile_->bBrowseLogfile, &QPushButton::clicked, this,
+            Handler(&TdlgQuorvel::bBrowseLogfileClick));
+    connect(logfile_->bBrowseTempFile, &QPushButton::clicked, this,
+            Handler(&TdlgQuorvel::bBrowseTempFileClick));
+}
+
+void TdlgQuorvel::SetTabOrder() {
+    // One chain through all pages: Tab skips the controls of the pages that are not showing.
+    QWidgetList chain = output_->TabOrder() + price_->TabOrder() + logfile_->TabOrder();
+    chain.append(info_->Panel1);
+    chain += summary_->TabOrder();
+    chain.append(bitClose);
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void TdlgQuorvel::Handle(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {  // Failure and InOutError among them
+        ReportFailure(failure.what());
+    }
+    output_->Memo->Flush();
+}
+
+void TdlgQuorvel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        // The window appears once the first show has ended; until then a long one shows its
+        // progress in a window of its own.
+        inFirstShow_ = true;
+        progressPace_.Start();
+        Handle([this] { FormShow(); });
+        inFirstShow_ = false;
+        progressWindow_.reset();
+        emit firstShowEnded();
+    }
+}
+
+void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
+    // Keys reach the window when the focused control leaves them alone.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && IsPlainKey(*event)) {
+        const int page = TabbedNotebook->currentIndex();
+        QPushButton* use = page == kPriceSetupPage     ? price_->bPriceSetupOK
+                           : page == kLogfileSetupPage ? logfile_->bLogFileSetupOK
+                                                       : nullptr;
+        if (use != nullptr && use->isEnabled()) {
+            use->click();
+        }
+        event->accept();
+    } else if (key == Qt::Key_Escape && IsPlainKey(*event)) {
+        bitClose->click();
+        event->accept();
+    } else if (key == Qt::Key_F1 && IsPlainKey(*event)) {
+        // The window's own focus child: without a window manager the window can take keys
+        // while the application counts no window as active.
+        const int context = HelpContextOf(focusWidget());
+        ShowHelp(context != kNoHelp ? context : kHelpMainWindow);
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TdlgQuorvel::AppendLine(std::string_view line) { output_->Memo->AppendLine(line); }
+
+void TdlgQuorvel::ClearLines() { output_->Memo->ClearLines(); }
+
+DateList& TdlgQuorvel::FromList() { return *fromList_; }
+
+DateList& TdlgQuorvel::ToList() { return *toList_; }
+
+bool TdlgQuorvel::IsExtInfoChecked() const { return output_->cbExtInfo->isChecked(); }
+
+void TdlgQuorvel::SetExtInfoEnabled(bool enabled) { output_->cbExtInfo->setEnabled(enabled); }
+
+void TdlgQuorvel::SetTotalText(TotalField field, std::string_view text) {
+    QLineEdit* edit = field == TotalField::DialPrice      ? output_->eDialPrice
+                      : field == TotalField::MinutesPrice ? output_->eMinutesPrice
+                                                          : output_->eTotal;
+    edit->setText(ToQString(text));
+    edit->setCursorPosition(0);
+}
+
+void TdlgQuorvel::ShowPage(int page) { TabbedNotebook->setCurrentIndex(page); }
+
+void TdlgQuorvel::FocusPathField(PathField field) {
+    QLineEdit* edit = field == PathField::WinLogFile ? logfile_->eWinLogFile : logfile_->eTempFile;
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TdlgQuorvel::SetHourglass(bool on) {
+    if (on == hourglass_) {
+        return;
+    }
+    hourglass_ = on;
+    if (on) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!inFirstShow_) {
+            progressPace_.Start();
+        }
+        return;
+    }
+    // The hourglass stays until the run's lines are on screen.
+    output_->Memo->Flush();
+    output_->Memo->HideProgress();
+    if (!inFirstShow_) {
+        repaint();
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TdlgQuorvel::ShowProgress(std::uint64_t done, std::uint64_t total) {
+    if (!hourglass_ && !inFirstShow_) {
+        return;
+    }
+    if (!progressPace_.Due()) {
+        return;
+    }
+    const int percent = PercentDone(done, total);
+    if (inFirstShow_) {
+        if (!progressWindow_) {
+            progressWindow_ = std::make_unique<ProgressWindow>(*this);
+            progressWindow_->show();
+        }
+        // Before the analysis, which shows the hourglass, the first show lists the log's dates.
+        progressWindow_->SetProgress(hourglass_ ? tr("Analysing the modem log...")
+                                                : tr("Listing the dates of the modem log..."),
+                                     percent);
+    } else {
+        output_->Memo->ShowProgress(percent);
+        output_->Memo->Flush();
+    }
+    // Paints what changed; the user's input waits until the run has ended, as it always does.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int helpContext) {
+    // What was appended so far stays visible behind the box.
+    output_->Memo->Flush();
+    const ModalCursor cursor(hourglass_);
+    return options_.dialogs->ShowMessage(this, request,
+                                         [this, helpContext] { ShowHelp(helpContext); });
+}
+
+std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
+    output_->Memo->Flush();
+    const ModalCursor cursor(hourglass_);
+    return options_.dialogs->AskFile(this, request);
+}
+
+std::optional<FileChoice> TdlgQuorvel::AskForFiles(const FileRequest& request) {
+    output_->Memo->Flush();
+    const ModalCursor cursor(hourglass_);
+    return options_.dialogs->ChooseFiles(this, request);
+}
+
+void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {
+    MessageRequest request;
+    request.title = QStringLiteral("Error");
+    request.icon = QMessageBox::Critical;
+    request.buttons = QMessageBox::Ok;
+    request.helpButton = helpContext != kNoHelp;
+    request.text = ToQString(text);
+    Ask(request, helpContext);
+}
+
+void TdlgQuorvel::ReportFailure(std::string_view message) {
+    MessageRequest request;
+    request.title = QStringLiteral("Quorvel");
+    request.icon = QMessageBox::Critical;
+    request.buttons = QMessageBox::Ok;
+    request.text = ToQString(DefaultErrorReportText(message));
+    Ask(request);
+}
+
+void TdlgQuorvel::ShowHelp(int helpContext) {
+    if (!help_) {
+        help_ = std::make_unique<HelpViewer>(options_.helpFile);
+    }
+    help_->ShowTopic(helpContext);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "analysis/window_services.h"
+#include "platform/date.h"
+#include "platform/regional_settings.h"
+#include "report/progress_pace.h"
+#include "report/run_records.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "window/dialogs.h"
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QFrame;
+class QLabel;
+
+namespace quorvel {
+
+class ComboDateList;
+class ComparisonWindow;
+class HelpViewer;
+class InfoPage;
+class LogfileSetupPage;
+class OutputPage;
+class PriceSetupPage;
+class ProgressWindow;
+class SummaryPage;
+class TReadLog;
+
+struct WindowOptions {
+    // The help document; LocateHelpFile finds the one beside the program.
+    QString helpFile;
+    // Today's date for the statistics report.
+    const Clock* clock = &SystemClock();
+    // The file system's faults, which tests plan; the real one has none.
+    const FileFaults* fileFaults = &NoFileFaults();
+    // Every modal dialog and message box of the window.
+    Dialogs* dialogs = &SystemDialogs();
+    // When a long analysis shows how far it has come.
+    ProgressTiming progress;
+};
+
+// The program's one window. It holds the Settings and, from its first show on, the analyser,
+// and it carries out every user action in its event handlers. No failure leaves a handler:
+// each one ends in the default error report.
+class TdlgQuorvel : public QWidget, public WindowServices {
+    Q_OBJECT
+
+public:
+    TdlgQuorvel(RegionalSettings regional, SettingsLocation location, WindowOptions options = {});
+    ~TdlgQuorvel() override;
+
+    const Settings& CurrentSettings() const override { return settings_; }
+    const RegionalSettings& Regional() const override { return regional_; }
+    void AppendLine(std::string_view line) override;
+    void ClearLines() override;
+    bool IsExtInfoChecked() const override;
+    void SetExtInfoEnabled(bool enabled) override;
+    void SetTotalText(TotalField field, std::string_view text) override;
+    void AddCountedLine(const CountedLine& line) override { records_.AddCountedLine(line); }
+    void AddPricedCall(const PricedCall& call) override { records_.AddPricedCall(call); }
+    DateList& FromList() override;
+    DateList& ToList() override;
+    void ShowPage(int page) override;
+    void FocusPathField(PathField field) override;
+    void SetHourglass(bool on) override;
+    void ShowProgress(std::uint64_t done, std::uint64_t total) override;
+    void ShowError(std::string_view text, int helpContext = kNoHelp) override;
+    void ReportFailure(std::string_view message) override;
+
+    // Reads the settings file into the Settings, then shows every Setting in the setup pages.
+    void LoadSettings();
+    // Writes the Settings to the settings file.
+    void SaveSettings();
+
+    // Null until the first show has created it, and for good when the Settings failed to load.
+    const TReadLog* Analyser() const { return ReadLog.get(); }
+
+signals:
+    // The first show's analysis has ended, its lines are in the information window, and the
+    // window appears next.
+    void firstShowEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void bReCalcClick();
+    void FormShow();
+    void bPriceSetupOKClick();
+    void bLogFileSetupOKClick();
+    void bFontClick();
+    void bLogFileSetupCancelClick();
+    void bPriceSetupCancelClick();
+    void bCloseClick();
+    void bitSaveClick();
+    void bBrowseLogfileClick();
+    void bBrowseTempFileClick();
+    void cbFromChange();
+    void cbToChange();
+    void ePriceSetupChange();
+    void eLogfileSetupChange();
+    void bStatClick();
+    void bCompareClick();
+    void seMonthStartChange();
+
+    void BuildControls();
+    void BindEvents();
+    void SetTabOrder();
+    // Runs one event handler to its end: shows the lines it appended and turns any failure
+    // into the default error report.
+    void Handle(const std::function<void()>& handler);
+    std::function<void()> Handler(void (TdlgQuorvel::*handler)());
+
+    void ShowSettings();
+    // Runs the analysis over the selected range, keeping its records for the Summary page.
+    void AnalyseSelectedRange();
+    // Tells the user when there is no analyser to work with; true then.
+    bool AnalyserMissing();
+    void Browse(QLineEdit& field, const QString& filter);
+    void WriteLines(const QString& path);
+    void WriteCalls(const QString& path);
+    void ShowHelp(int helpContext);
+    QMessageBox::StandardButton Ask(const MessageRequest& request, int helpContext = kNoHelp);
+    std::optional<QString> AskForFile(const FileRequest& request);
+    std::optional<FileChoice> AskForFiles(const FileRequest& request);
+
+    std::unique_ptr<TReadLog> ReadLog;
+    Settings settings_;
+    RegionalSettings regional_;
+    SettingsLocation location_;
+    WindowOptions options_;
+
+    QTabWidget* TabbedNotebook = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Quorvellogo = nullptr;
+    QPushButton* bitClose = nullptr;
+    OutputPage* output_ = nullptr;
+    PriceSetupPage* price_ = nullptr;
+    LogfileSetupPage* logfile_ = nullptr;
+    InfoPage* info_ = nullptr;
+    SummaryPage* summary_ = nullptr;
+    ComparisonWindow* comparison_ = nullptr;
+
+    std::unique_ptr<ComboDateList> fromList_;
+    std::unique_ptr<ComboDateList> toList_;
+    std::unique_ptr<HelpViewer> help_;
+    bool shown_ = false;
+    bool inFirstShow_ = false;
+    bool hourglass_ = false;
+    ProgressPace progressPace_;
+    // Only while a long first show runs.
+    std::unique_ptr<ProgressWindow> progressWindow_;
+    FontChoice font_;
+    QString saveFile_;
+    // The records and the date range of the last analysis run.
+    RunRecords records_;
+    std::string lastFrom_;
+    std::string lastTo_;
+};
+
+}  // namespace quorvel
