@@ -41,7 +41,7 @@ std::string MonthsLog(int months) {
         const int month = (2 + m) % 12 + 1;
         const int year = 1998 + (2 + m) / 12;
         for (const int day : {10, 25}) {
-            char date[11];
+            char date[32];  // room for any int, though the dates here are MM-DD-YYYY
             std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
             const std::string d(date);
             log += d + " 18:00:00.00 - Dialing.\r\n";
