@@ -26,6 +26,13 @@ if(QUORVEL_SANITIZE)
     target_link_options(quorvel_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Debian's hardening of the programs, for the package build (QUORVEL_HARDENING).
+if(QUORVEL_HARDENING)
+    target_compile_definitions(quorvel_build_flags INTERFACE _FORTIFY_SOURCE=2)
+    target_compile_options(quorvel_build_flags INTERFACE -fstack-protector-strong)
+    target_link_options(quorvel_build_flags INTERFACE -Wl,-z,relro,-z,now)
+endif()
+
 # quorvel_target(<target>): the project's build flags, without compiler extensions.
 function(quorvel_target target)
     target_link_libraries(${target} PRIVATE quorvel_build_flags)

@@ -1,6 +1,7 @@
 // Draws the window's pictures into PNG files: the five two-state button glyphs, the logo,
-// the Info page's picture and the program icon. Run by scripts/draw-images; the PNGs are
-// committed, so the build does not depend on the fonts of the machine that builds it.
+// the Info page's picture and the program icon, at the desktop's icon sizes and as SVG. Run
+// by scripts/draw-images; the files are committed, so the build does not depend on the fonts
+// of the machine that builds it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,13 +9,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
 constexpr int kGlyph = 16;
+// The sizes of the program icon that desktops look for.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr double kPi = 3.14159265358979323846;
 
 QImage Blank(int width, int height) {
@@ -233,34 +238,54 @@ QImage Myself() {
     return image;
 }
 
+// The program icon on a 64-unit square.
+void DrawProgramIcon(QPainter& p) {
+    QLinearGradient back(0, 0, 0, 64);
+    back.setColorAt(0, QColor(20, 60, 140));
+    back.setColorAt(1, QColor(20, 130, 160));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    // A telephone over a coin.
+    QFont phone(QStringLiteral("DejaVu Sans"));
+    phone.setPixelSize(40);
+    p.setFont(phone);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(2, 0, 44, 44), Qt::AlignCenter, QString(QChar(0x260E)));
+    p.setBrush(QColor(250, 200, 40));
+    p.setPen(QPen(QColor(170, 120, 0), 2));
+    p.drawEllipse(QPointF(45, 45), 12, 12);
+    QFont letter(QStringLiteral("DejaVu Sans"));
+    letter.setBold(true);
+    letter.setPixelSize(16);
+    p.setFont(letter);
+    p.setPen(QColor(140, 90, 0));
+    p.drawText(QRectF(33, 33, 24, 24), Qt::AlignCenter, QStringLiteral("Q"));
+}
+
 QImage ProgramIcon(int size) {
     QImage image = Blank(size, size);
     Paint(image, [size](QPainter& p) {
-        const double s = size / 64.0;
-        p.scale(s, s);
-        QLinearGradient back(0, 0, 0, 64);
-        back.setColorAt(0, QColor(20, 60, 140));
-        back.setColorAt(1, QColor(20, 130, 160));
-        p.setPen(Qt::NoPen);
-        p.setBrush(back);
-        p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-        // A telephone over a coin.
-        QFont phone(QStringLiteral("DejaVu Sans"));
-        phone.setPixelSize(40);
-        p.setFont(phone);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 0, 44, 44), Qt::AlignCenter, QString(QChar(0x260E)));
-        p.setBrush(QColor(250, 200, 40));
-        p.setPen(QPen(QColor(170, 120, 0), 2));
-        p.drawEllipse(QPointF(45, 45), 12, 12);
-        QFont letter(QStringLiteral("DejaVu Sans"));
-        letter.setBold(true);
-        letter.setPixelSize(16);
-        p.setFont(letter);
-        p.setPen(QColor(140, 90, 0));
-        p.drawText(QRectF(33, 33, 24, 24), Qt::AlignCenter, QStringLiteral("Q"));
+        p.scale(size / 64.0, size / 64.0);
+        DrawProgramIcon(p);
     });
     return image;
+}
+
+bool SaveProgramIconSvg(const QDir& directory) {
+    QSvgGenerator svg;
+    svg.setFileName(directory.filePath(QStringLiteral("quorvel.svg")));
+    svg.setSize(QSize(64, 64));
+    svg.setViewBox(QRect(0, 0, 64, 64));
+    svg.setTitle(QStringLiteral("Quorvel"));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        std::fprintf(stderr, "cannot write quorvel.svg\n");
+        return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawProgramIcon(painter);
+    return painter.end();
 }
 
 bool Save(const QImage& image, const QDir& directory, const char* name) {
@@ -287,8 +312,11 @@ int main(int argc, char** argv) {
                        Save(TwoState(LineChart), directory, "statistics.png") &&
                        Save(TwoState(SignInRays), directory, "close.png") &&
                        Save(Logo(), directory, "logo.png") &&
-                       Save(Myself(), directory, "myself.png") &&
-                       Save(ProgramIcon(64), directory, "quorvel-64.png") &&
-                       Save(ProgramIcon(128), directory, "quorvel-128.png");
-    return saved ? 0 : 1;
+                       Save(Myself(), directory, "myself.png") && SaveProgramIconSvg(directory);
+    bool icons = saved;
+    for (const int size : kIconSizes) {
+        const std::string name = "quorvel-" + std::to_string(size) + ".png";
+        icons = icons && Save(ProgramIcon(size), directory, name.c_str());
+    }
+    return icons ? 0 : 1;
 }
