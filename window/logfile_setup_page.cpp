@@ -62,13 +62,11 @@ LogfileSetupPage::LogfileSetupPage(QWidget* parent)
                     cbReduceSize, GroupBox6, eDialing, eConnection, eHangup, e173Dialing,
                     bLogFileSetupOK, bLogFileSetupCancel},
                    kHelpLogfileSetup);
-}
 
-void LogfileSetupPage::OnEdited(const std::function<void()>& edited) {
     for (QLineEdit* field : {eWinLogFile, eTempFile, eDialing, eConnection, eHangup, e173Dialing}) {
-        connect(field, &QLineEdit::textChanged, this, edited);
+        connect(field, &QLineEdit::textChanged, this, &LogfileSetupPage::edited);
     }
-    connect(cbReduceSize, &QCheckBox::toggled, this, edited);
+    connect(cbReduceSize, &QCheckBox::toggled, this, &LogfileSetupPage::edited);
 }
 
 QWidgetList LogfileSetupPage::TabOrder() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "window/setup_page.h"
 
 class QCheckBox;
@@ -18,8 +16,6 @@ class LogfileSetupPage : public SetupPage {
 public:
     explicit LogfileSetupPage(QWidget* parent);
 
-    // `edited` runs whenever a field's text or the box's check changes, by the user or not.
-    void OnEdited(const std::function<void()>& edited);
     QWidgetList TabOrder() const;
 
     QGroupBox* GroupBox5;
@@ -41,6 +37,10 @@ public:
     QLineEdit* e173Dialing;
     QPushButton* bLogFileSetupOK;
     QPushButton* bLogFileSetupCancel;
+
+signals:
+    // Whenever a field's text or the box's check changes, by the user or not.
+    void edited();
 };
 
 }  // namespace quorvel

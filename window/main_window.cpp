@@ -17,8 +17,8 @@
 #include <exception>
 
 #include "analysis/read_log.h"
+#include "report/first_show.h"
 #include "window/combo_date_list.h"
-#include "window/comparison_window.h"
 #include "window/controls.h"
 #include "window/glyph.h"
 #include "window/help_viewer.h"
@@ -26,10 +26,14 @@
 #include "window/info_page.h"
 #include "window/information_window.h"
 #include "window/logfile_setup_page.h"
+#include "window/output_controller.h"
 #include "window/output_page.h"
 #include "window/price_setup_page.h"
 #include "window/progress_window.h"
+#include "window/setup_controller.h"
+#include "window/summary_controller.h"
 #include "window/summary_page.h"
+#include "window/summary_refresh.h"
 #include "window/text_conversion.h"
 #include "window/time_edit.h"
 #include "window/window_font.h"
@@ -72,9 +76,10 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
                          WindowOptions options)
     : QWidget(nullptr),
       regional_(std::move(regional)),
-      location_(std::move(location)),
       options_(std::move(options)),
       progressPace_(options_.progress) {
+    state_.location = std::move(location);
+    state_.fileFaults = options_.fileFaults;
     RegisterImages();
     setObjectName(QStringLiteral("dlgQuorvel"));
     setWindowTitle(QStringLiteral("Quorvel"));
@@ -85,7 +90,6 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     setFixedSize(kClientWidth, kClientHeight);
 
     BuildControls();
-    BindEvents();
     SetTabOrder();
     // The font is the four pages' choice; the Summary page's captions are made to fit it.
     QList<const QWidget*> unweighed = {info_->Label19};
@@ -94,10 +98,8 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     }
     ChooseWindowFont(*this, unweighed);
     info_->FitTitle();
-
-    QFont preset = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    preset.setPixelSize(kFontDialogPixelSize);
-    font_ = FontChoice{preset, palette().color(QPalette::WindowText)};
+    BuildControllers();
+    BindEvents();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -116,7 +118,7 @@ void TdlgQuorvel::BuildControls() {
     price_ = new PriceSetupPage(TabbedNotebook);
     logfile_ = new LogfileSetupPage(TabbedNotebook);
     info_ = new InfoPage(TabbedNotebook);
-    summary_ = new SummaryPage(TabbedNotebook, records_, regional_);
+    summary_ = new SummaryPage(TabbedNotebook, state_.records, regional_);
     fromList_ = std::make_unique<ComboDateList>(*output_->cbFrom);
     toList_ = std::make_unique<ComboDateList>(*output_->cbTo);
     TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
@@ -151,41 +153,61 @@ void TdlgQuorvel::BuildControls() {
     SetHelpContext(bitClose, kHelpMainWindow);
 }
 
-std::function<void()> TdlgQuorvel::Handler(void (TdlgQuorvel::*handler)()) {
-    return [this, handler] { Handle([this, handler] { (this->*handler)(); }); };
+void TdlgQuorvel::BuildControllers() {
+    QFont preset = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    preset.setPixelSize(kFontDialogPixelSize);
+    outputController_ = std::make_unique<OutputController>(
+        *output_, *summary_, *fromList_, *toList_, *this, state_, *options_.clock,
+        FontChoice{preset, palette().color(QPalette::WindowText)});
+    setupController_ = std::make_unique<SetupController>(*price_, *logfile_, *this, state_);
+    summaryController_ = std::make_unique<SummaryController>(*summary_, *this, *this, state_);
 }
 
 void TdlgQuorvel::BindEvents() {
-    connect(output_->bitRecalc, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bReCalcClick));
-    connect(output_->cbExtInfo, &QCheckBox::toggled, this, Handler(&TdlgQuorvel::bReCalcClick));
-    connect(output_->cbFrom, &QComboBox::activated, this, Handler(&TdlgQuorvel::cbFromChange));
-    connect(output_->cbTo, &QComboBox::activated, this, Handler(&TdlgQuorvel::cbToChange));
-    connect(output_->bitFont, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bFontClick));
-    connect(output_->bitSave, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bitSaveClick));
-    connect(output_->bStat, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bStatClick));
-    connect(bitClose, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCloseClick));
-    connect(summary_->bCompare, &QPushButton::clicked, this, Handler(&TdlgQuorvel::bCompareClick));
+    OutputController& output = *outputController_;
+    connect(output_->bitRecalc, &QPushButton::clicked, this,
+            Handler(output, &OutputController::bReCalcClick));
+    connect(output_->cbExtInfo, &QCheckBox::toggled, this,
+            Handler(output, &OutputController::bReCalcClick));
+    connect(output_->cbFrom, &QComboBox::activated, this,
+            Handler(output, &OutputController::cbFromChange));
+    connect(output_->cbTo, &QComboBox::activated, this,
+            Handler(output, &OutputController::cbToChange));
+    connect(output_->bitFont, &QPushButton::clicked, this,
+            Handler(output, &OutputController::bFontClick));
+    connect(output_->bitSave, &QPushButton::clicked, this,
+            Handler(output, &OutputController::bitSaveClick));
+    connect(output_->bStat, &QPushButton::clicked, this,
+            Handler(output, &OutputController::bStatClick));
+    connect(bitClose, &QPushButton::clicked, this, Handler(*this, &TdlgQuorvel::bCloseClick));
+
+    SummaryController& summary = *summaryController_;
+    connect(summary_->bCompare, &QPushButton::clicked, this,
+            Handler(summary, &SummaryController::bCompareClick));
     connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
-            Handler(&TdlgQuorvel::seMonthStartChange));
+            Handler(summary, &SummaryController::seMonthStartChange));
 
-    price_->OnEdited(Handler(&TdlgQuorvel::ePriceSetupChange));
+    SetupController& setup = *setupController_;
+    connect(price_, &PriceSetupPage::edited, this,
+            Handler(setup, &SetupController::ePriceSetupChange));
     connect(price_->bPriceSetupOK, &QPushButton::clicked, this,
-            Handler(&TdlgQuorvel::bPriceSetupOKClick));
+            Handler(setup, &SetupController::bPriceSetupOKClick));
     connect(price_->bPriceSetupCancel, &QPushButton::clicked, this,
-            Handler(&TdlgQuorvel::bPriceSetupCancelClick));
+            Handler(setup, &SetupController::bPriceSetupCancelClick));
     const auto leftIncomplete = [this] { ReportFailure(kInvalidTimeMessage); };
-    price_->meChpTimeSTart->OnLeftIncomplete(leftIncomplete);
-    price_->meChpTimeEnd->OnLeftIncomplete(leftIncomplete);
+    connect(price_->meChpTimeSTart, &TimeEdit::leftIncomplete, this, leftIncomplete);
+    connect(price_->meChpTimeEnd, &TimeEdit::leftIncomplete, this, leftIncomplete);
 
-    logfile_->OnEdited(Handler(&TdlgQuorvel::eLogfileSetupChange));
+    connect(logfile_, &LogfileSetupPage::edited, this,
+            Handler(setup, &SetupController::eLogfileSetupChange));
     connect(logfile_->bLogFileSetupOK, &QPushButton::clicked, this,
-            Handler(&TdlgQuorvel::bLogFileSetupOKClick));
+            Handler(setup, &SetupController::bLogFileSetupOKClick));
     connect(logfile_->bLogFileSetupCancel, &QPushButton::clicked, this,
-            Handler(&TdlgQuorvel::bLogFileSetupCancelClick));
+            Handler(setup, &SetupController::bLogFileSetupCancelClick));
     connect(logfile_->bBrowseLogfile, &QPushButton::clicked, this,
-            Handler(&TdlgQuorvel::bBrowseLogfileClick));
+            Handler(setup, &SetupController::bBrowseLogfileClick));
     connect(logfile_->bBrowseTempFile, &QPushButton::clicked, this,
-            Handler(&TdlgQuorvel::bBrowseTempFileClick));
+            Handler(setup, &SetupController::bBrowseTempFileClick));
 }
 
 void TdlgQuorvel::SetTabOrder() {
@@ -207,6 +229,32 @@ void TdlgQuorvel::Handle(const std::function<void()>& handler) {
     }
     output_->Memo->Flush();
 }
+
+void TdlgQuorvel::FormShow() {
+    // The decimal comma needs no setting: the program's conversions always use it.
+    state_.records.Clear();
+    const SummaryRefresh refresh(*summary_);
+    FirstShowResult firstShow = RunFirstShow(
+        *this,
+        [this] {
+            LoadSettings();
+            summaryController_->LoadMonthStart();
+        },
+        state_.location.file, FirstShowRange{}, *options_.fileFaults);
+    state_.ReadLog = std::move(firstShow.readLog);
+    state_.lastFrom = fromList_->SelectedText();
+    state_.lastTo = toList_->SelectedText();
+    if (firstShow.completed) {
+        price_->SetButtonsEnabled(false);
+        logfile_->SetButtonsEnabled(false);
+    }
+}
+
+void TdlgQuorvel::bCloseClick() { close(); }
+
+void TdlgQuorvel::LoadSettings() { setupController_->LoadSettings(); }
+
+void TdlgQuorvel::SaveSettings() { setupController_->SaveSettings(); }
 
 void TdlgQuorvel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -340,6 +388,22 @@ std::optional<FileChoice> TdlgQuorvel::AskForFiles(const FileRequest& request) {
     output_->Memo->Flush();
     const ModalCursor cursor(hourglass_);
     return options_.dialogs->ChooseFiles(this, request);
+}
+
+std::optional<FontChoice> TdlgQuorvel::AskForFont(const FontRequest& request) {
+    output_->Memo->Flush();
+    return options_.dialogs->AskFont(this, request);
+}
+
+bool TdlgQuorvel::AnalyserMissing() {
+    if (state_.ReadLog) {
+        return false;
+    }
+    ShowError(
+        "The settings could not be loaded when Quorvel started. Please fix the settings "
+        "file " +
+        state_.location.file.string() + " first, then start Quorvel again.");
+    return true;
 }
 
 void TdlgQuorvel::ShowError(std::string_view text, int helpContext) {

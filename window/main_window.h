@@ -6,16 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/window_services.h"
 #include "platform/date.h"
 #include "platform/regional_settings.h"
 #include "report/progress_pace.h"
-#include "report/run_records.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "window/controller_services.h"
 #include "window/dialogs.h"
+#include "window/window_state.h"
 
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QFrame;
@@ -24,15 +23,16 @@ class QLabel;
 namespace quorvel {
 
 class ComboDateList;
-class ComparisonWindow;
 class HelpViewer;
 class InfoPage;
 class LogfileSetupPage;
+class OutputController;
 class OutputPage;
 class PriceSetupPage;
 class ProgressWindow;
+class SetupController;
+class SummaryController;
 class SummaryPage;
-class TReadLog;
 
 struct WindowOptions {
     // The help document; LocateHelpFile finds the one beside the program.
@@ -48,24 +48,25 @@ struct WindowOptions {
 };
 
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
-// and it carries out every user action in its event handlers. No failure leaves a handler:
-// each one ends in the default error report.
-class TdlgQuorvel : public QWidget, public WindowServices {
+// and it runs every user action in an event handler: its own for the first show, Close and the
+// keys, its page controllers' for the rest. No failure leaves a handler: each one ends in the
+// default error report.
+class TdlgQuorvel : public QWidget, public ControllerServices {
     Q_OBJECT
 
 public:
     TdlgQuorvel(RegionalSettings regional, SettingsLocation location, WindowOptions options = {});
     ~TdlgQuorvel() override;
 
-    const Settings& CurrentSettings() const override { return settings_; }
+    const Settings& CurrentSettings() const override { return state_.settings; }
     const RegionalSettings& Regional() const override { return regional_; }
     void AppendLine(std::string_view line) override;
     void ClearLines() override;
     bool IsExtInfoChecked() const override;
     void SetExtInfoEnabled(bool enabled) override;
     void SetTotalText(TotalField field, std::string_view text) override;
-    void AddCountedLine(const CountedLine& line) override { records_.AddCountedLine(line); }
-    void AddPricedCall(const PricedCall& call) override { records_.AddPricedCall(call); }
+    void AddCountedLine(const CountedLine& line) override { state_.records.AddCountedLine(line); }
+    void AddPricedCall(const PricedCall& call) override { state_.records.AddPricedCall(call); }
     DateList& FromList() override;
     DateList& ToList() override;
     void ShowPage(int page) override;
@@ -81,7 +82,7 @@ public:
     void SaveSettings();
 
     // Null until the first show has created it, and for good when the Settings failed to load.
-    const TReadLog* Analyser() const { return ReadLog.get(); }
+    const TReadLog* Analyser() const { return state_.ReadLog.get(); }
 
 signals:
     // The first show's analysis has ended, its lines are in the information window, and the
@@ -93,50 +94,32 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void bReCalcClick();
     void FormShow();
-    void bPriceSetupOKClick();
-    void bLogFileSetupOKClick();
-    void bFontClick();
-    void bLogFileSetupCancelClick();
-    void bPriceSetupCancelClick();
     void bCloseClick();
-    void bitSaveClick();
-    void bBrowseLogfileClick();
-    void bBrowseTempFileClick();
-    void cbFromChange();
-    void cbToChange();
-    void ePriceSetupChange();
-    void eLogfileSetupChange();
-    void bStatClick();
-    void bCompareClick();
-    void seMonthStartChange();
 
     void BuildControls();
+    void BuildControllers();
     void BindEvents();
     void SetTabOrder();
     // Runs one event handler to its end: shows the lines it appended and turns any failure
     // into the default error report.
     void Handle(const std::function<void()>& handler);
-    std::function<void()> Handler(void (TdlgQuorvel::*handler)());
+    // `handler` of `owner` as a slot that runs it through Handle.
+    template <class Owner>
+    std::function<void()> Handler(Owner& owner, void (Owner::*handler)()) {
+        return [this, &owner, handler] { Handle([&owner, handler] { (owner.*handler)(); }); };
+    }
 
-    void ShowSettings();
-    // Runs the analysis over the selected range, keeping its records for the Summary page.
-    void AnalyseSelectedRange();
-    // Tells the user when there is no analyser to work with; true then.
-    bool AnalyserMissing();
-    void Browse(QLineEdit& field, const QString& filter);
-    void WriteLines(const QString& path);
-    void WriteCalls(const QString& path);
     void ShowHelp(int helpContext);
-    QMessageBox::StandardButton Ask(const MessageRequest& request, int helpContext = kNoHelp);
-    std::optional<QString> AskForFile(const FileRequest& request);
-    std::optional<FileChoice> AskForFiles(const FileRequest& request);
+    QMessageBox::StandardButton Ask(const MessageRequest& request,
+                                    int helpContext = kNoHelp) override;
+    std::optional<QString> AskForFile(const FileRequest& request) override;
+    std::optional<FileChoice> AskForFiles(const FileRequest& request) override;
+    std::optional<FontChoice> AskForFont(const FontRequest& request) override;
+    bool AnalyserMissing() override;
 
-    std::unique_ptr<TReadLog> ReadLog;
-    Settings settings_;
+    WindowState state_;
     RegionalSettings regional_;
-    SettingsLocation location_;
     WindowOptions options_;
 
     QTabWidget* TabbedNotebook = nullptr;
@@ -148,10 +131,12 @@ private:
     LogfileSetupPage* logfile_ = nullptr;
     InfoPage* info_ = nullptr;
     SummaryPage* summary_ = nullptr;
-    ComparisonWindow* comparison_ = nullptr;
 
     std::unique_ptr<ComboDateList> fromList_;
     std::unique_ptr<ComboDateList> toList_;
+    std::unique_ptr<OutputController> outputController_;
+    std::unique_ptr<SetupController> setupController_;
+    std::unique_ptr<SummaryController> summaryController_;
     std::unique_ptr<HelpViewer> help_;
     bool shown_ = false;
     bool inFirstShow_ = false;
@@ -159,12 +144,6 @@ private:
     ProgressPace progressPace_;
     // Only while a long first show runs.
     std::unique_ptr<ProgressWindow> progressWindow_;
-    FontChoice font_;
-    QString saveFile_;
-    // The records and the date range of the last analysis run.
-    RunRecords records_;
-    std::string lastFrom_;
-    std::string lastTo_;
 };
 
 }  // namespace quorvel

@@ -101,17 +101,15 @@ PriceSetupPage::PriceSetupPage(QWidget* parent)
          meChpTimeSTart, meChpTimeEnd, cbSaturdays, cbSundays, eEffectuatedAfter, GroupBox4,
          e173StartPrice, e173UnitPrice, e173EffectuatedAfter, bPriceSetupOK, bPriceSetupCancel},
         kHelpPriceSetup);
-}
 
-void PriceSetupPage::OnEdited(const std::function<void()>& edited) {
     for (QLineEdit* field :
          {ePricePerDial, eUnitPriceNormal, eUnitPriceCheap, static_cast<QLineEdit*>(meChpTimeSTart),
           static_cast<QLineEdit*>(meChpTimeEnd), eEffectuatedAfter, e173StartPrice, e173UnitPrice,
           e173EffectuatedAfter}) {
-        connect(field, &QLineEdit::textChanged, this, edited);
+        connect(field, &QLineEdit::textChanged, this, &PriceSetupPage::edited);
     }
     for (QCheckBox* box : {cbSaturdays, cbSundays}) {
-        connect(box, &QCheckBox::toggled, this, edited);
+        connect(box, &QCheckBox::toggled, this, &PriceSetupPage::edited);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "window/setup_page.h"
 
 class QCheckBox;
@@ -20,8 +18,6 @@ class PriceSetupPage : public SetupPage {
 public:
     explicit PriceSetupPage(QWidget* parent);
 
-    // `edited` runs whenever a field's text or a box's check changes, by the user or not.
-    void OnEdited(const std::function<void()>& edited);
     QWidgetList TabOrder() const;
 
     QLabel* Label26;
@@ -53,6 +49,10 @@ public:
     QLabel* Label10;
     QPushButton* bPriceSetupOK;
     QPushButton* bPriceSetupCancel;
+
+signals:
+    // Whenever a field's text or a box's check changes, by the user or not.
+    void edited();
 };
 
 }  // namespace quorvel

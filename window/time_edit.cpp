@@ -73,9 +73,7 @@ void TimeEdit::Refuse() {
     holdingFocus_ = true;
     setFocus(Qt::OtherFocusReason);
     holdingFocus_ = false;
-    if (onLeftIncomplete_) {
-        onLeftIncomplete_();
-    }
+    emit leftIncomplete();
 }
 
 void TimeEdit::Place(const QString& time) {

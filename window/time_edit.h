@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLineEdit>
-#include <functional>
 
 namespace quorvel {
 
@@ -25,8 +24,9 @@ public:
     // that is refused at the same moment.
     void Refuse();
 
-    // Called when the field refuses to be left, or is refused; the field has the focus then.
-    void OnLeftIncomplete(std::function<void()> handler) { onLeftIncomplete_ = std::move(handler); }
+signals:
+    // The field refuses to be left, or is refused; it has the focus then.
+    void leftIncomplete();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -44,7 +44,6 @@ private:
     // The field takes the focus back after a refused leave: that is no new entry.
     bool holdingFocus_ = false;
     bool refusalPending_ = false;
-    std::function<void()> onLeftIncomplete_;
 };
 
 }  // namespace quorvel

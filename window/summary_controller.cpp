@@ -1,4 +1,5 @@
-// The main window's handlers of the Summary page.
+#include "window/summary_controller.h"
+
 #include <QSpinBox>
 #include <filesystem>
 #include <vector>
@@ -8,9 +9,10 @@
 #include "report/tariff_comparison.h"
 #include "settings/summary_settings.h"
 #include "window/comparison_window.h"
-#include "window/main_window.h"
+#include "window/controller_services.h"
 #include "window/summary_page.h"
 #include "window/text_conversion.h"
+#include "window/window_state.h"
 
 namespace quorvel {
 namespace {
@@ -29,22 +31,31 @@ private:
 
 }  // namespace
 
-void TdlgQuorvel::seMonthStartChange() {
-    summary_->Refresh();
-    SaveMonthStart(summary_->seMonthStart->value(), location_, *options_.fileFaults);
+SummaryController::SummaryController(SummaryPage& page, QWidget& window,
+                                     ControllerServices& services, WindowState& state)
+    : page_(page), window_(window), services_(services), state_(state) {}
+
+void SummaryController::LoadMonthStart() {
+    page_.SetMonthStart(quorvel::LoadMonthStart(state_.location, *state_.fileFaults));
 }
 
-void TdlgQuorvel::bCompareClick() {
-    if (AnalyserMissing()) {
+void SummaryController::seMonthStartChange() {
+    page_.Refresh();
+    SaveMonthStart(page_.seMonthStart->value(), state_.location, *state_.fileFaults);
+}
+
+void SummaryController::bCompareClick() {
+    if (services_.AnalyserMissing()) {
         return;
     }
+    const SettingsLocation& location = state_.location;
     FileRequest request;
     request.mode = FileRequest::Mode::OpenSeveral;
     request.title = tr("Compare tariffs");
     request.nameFilters = {tr("Settings file (*.ini)"), tr("All files (*)")};
     request.selectedFilter = request.nameFilters.constFirst();
-    request.initialFile = ToQString(location_.directory.string());
-    const std::optional<FileChoice> choice = AskForFiles(request);
+    request.initialFile = ToQString(location.directory.string());
+    const std::optional<FileChoice> choice = services_.AskForFiles(request);
     if (!choice || choice->files.isEmpty()) {
         return;
     }
@@ -52,20 +63,20 @@ void TdlgQuorvel::bCompareClick() {
     // The last run's own totals stand for the tariff in use; the others are priced over the
     // same range without touching any file of the user's.
     std::vector<TariffResult> results;
-    results.push_back({location_.file.filename().string(), ReadLog->Totals, {}});
+    results.push_back({location.file.filename().string(), state_.ReadLog->Totals, {}});
     {
         const PrivateDirectory scratch;
-        const Hourglass busy(*this);
+        const Hourglass busy(services_);
         for (const QString& file : choice->files) {
-            results.push_back(PriceTariffOf(std::filesystem::path(ToBytes(file)), settings_,
-                                            lastFrom_, lastTo_, scratch.Path() / "tempfile.txt",
-                                            regional_));
+            results.push_back(PriceTariffOf(std::filesystem::path(ToBytes(file)), state_.settings,
+                                            state_.lastFrom, state_.lastTo,
+                                            scratch.Path() / "tempfile.txt", services_.Regional()));
         }
     }
     if (comparison_ == nullptr) {
-        comparison_ = new ComparisonWindow(this);
+        comparison_ = new ComparisonWindow(&window_);
     }
-    comparison_->Show(results, regional_);
+    comparison_->Show(results, services_.Regional());
 }
 
 }  // namespace quorvel

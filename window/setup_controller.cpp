@@ -1,4 +1,5 @@
-// The main window's Settings operations and the handlers of its two setup pages.
+#include "window/setup_controller.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -6,11 +7,12 @@
 #include "platform/decimal_conversion.h"
 #include "platform/integer_conversion.h"
 #include "platform/real48.h"
+#include "window/controller_services.h"
 #include "window/logfile_setup_page.h"
-#include "window/main_window.h"
 #include "window/price_setup_page.h"
 #include "window/text_conversion.h"
 #include "window/time_edit.h"
+#include "window/window_state.h"
 
 namespace quorvel {
 namespace {
@@ -47,51 +49,53 @@ const QStringList& BrowseFilters() {
 
 }  // namespace
 
-void TdlgQuorvel::LoadSettings() {
-    quorvel::LoadSettings(settings_, location_, *options_.fileFaults);
+SetupController::SetupController(PriceSetupPage& price, LogfileSetupPage& logfile,
+                                 ControllerServices& window, WindowState& state)
+    : price_(price), logfile_(logfile), window_(window), state_(state) {}
+
+void SetupController::LoadSettings() {
+    quorvel::LoadSettings(state_.settings, state_.location, *state_.fileFaults);
     ShowSettings();
 }
 
-void TdlgQuorvel::SaveSettings() {
-    quorvel::SaveSettings(settings_, location_, *options_.fileFaults);
+void SetupController::SaveSettings() {
+    quorvel::SaveSettings(state_.settings, state_.location, *state_.fileFaults);
 }
 
-void TdlgQuorvel::ShowSettings() {
-    const Settings& s = settings_;
-    PriceSetupPage& price = *price_;
-    LogfileSetupPage& logfile = *logfile_;
-    Show(*price.ePricePerDial, Price(s.DialPrice));
-    Show(*price.eUnitPriceNormal, Price(s.ExpUnitPrice));
-    Show(*price.eUnitPriceCheap, Price(s.UnitPrice));
-    Show(*price.e173StartPrice, Price(s.DialPrice173));
-    Show(*price.e173UnitPrice, Price(s.UnitPrice173.Value()));
-    Show(*logfile.eWinLogFile, s.ModemLogPath);
-    Show(*logfile.eTempFile, s.TempFilePath);
-    Show(*logfile.cbReduceSize, s.ReduceSize);
-    Show(*logfile.eDialing, s.DialingToken);
-    Show(*logfile.eConnection, s.ConnectToken);
-    Show(*logfile.eHangup, s.HangupToken);
-    Show(*logfile.e173Dialing, s.Token173);
-    Show(*price.e173EffectuatedAfter, QString::number(s.Effect173));
-    Show(*price.eEffectuatedAfter, QString::number(s.Effect));
-    Show(*price.meChpTimeSTart, s.StartCheapTimeH, s.StartCheapTimeM);
-    Show(*price.meChpTimeEnd, s.EndCheapTimeH, s.EndCheapTimeM);
-    Show(*price.cbSaturdays, s.CheapSaturday);
-    Show(*price.cbSundays, s.CheapSunday);
+void SetupController::ShowSettings() {
+    const Settings& s = state_.settings;
+    Show(*price_.ePricePerDial, Price(s.DialPrice));
+    Show(*price_.eUnitPriceNormal, Price(s.ExpUnitPrice));
+    Show(*price_.eUnitPriceCheap, Price(s.UnitPrice));
+    Show(*price_.e173StartPrice, Price(s.DialPrice173));
+    Show(*price_.e173UnitPrice, Price(s.UnitPrice173.Value()));
+    Show(*logfile_.eWinLogFile, s.ModemLogPath);
+    Show(*logfile_.eTempFile, s.TempFilePath);
+    Show(*logfile_.cbReduceSize, s.ReduceSize);
+    Show(*logfile_.eDialing, s.DialingToken);
+    Show(*logfile_.eConnection, s.ConnectToken);
+    Show(*logfile_.eHangup, s.HangupToken);
+    Show(*logfile_.e173Dialing, s.Token173);
+    Show(*price_.e173EffectuatedAfter, QString::number(s.Effect173));
+    Show(*price_.eEffectuatedAfter, QString::number(s.Effect));
+    Show(*price_.meChpTimeSTart, s.StartCheapTimeH, s.StartCheapTimeM);
+    Show(*price_.meChpTimeEnd, s.EndCheapTimeH, s.EndCheapTimeM);
+    Show(*price_.cbSaturdays, s.CheapSaturday);
+    Show(*price_.cbSundays, s.CheapSunday);
 }
 
-void TdlgQuorvel::ePriceSetupChange() { price_->SetButtonsEnabled(true); }
+void SetupController::ePriceSetupChange() { price_.SetButtonsEnabled(true); }
 
-void TdlgQuorvel::eLogfileSetupChange() { logfile_->SetButtonsEnabled(true); }
+void SetupController::eLogfileSetupChange() { logfile_.SetButtonsEnabled(true); }
 
-void TdlgQuorvel::bPriceSetupOKClick() {
-    if (AnalyserMissing()) {
+void SetupController::bPriceSetupOKClick() {
+    if (window_.AnalyserMissing()) {
         return;
     }
     // Each Setting is assigned as soon as its field converts; a field that does not stops
     // the handler there.
-    Settings& s = settings_;
-    const PriceSetupPage& page = *price_;
+    Settings& s = state_.settings;
+    const PriceSetupPage& page = price_;
     s.DialPrice = StrToFloat(Text(*page.ePricePerDial));
     s.ExpUnitPrice = StrToFloat(Text(*page.eUnitPriceNormal));
     s.UnitPrice = StrToFloat(Text(*page.eUnitPriceCheap));
@@ -116,18 +120,18 @@ void TdlgQuorvel::bPriceSetupOKClick() {
     s.CheapSaturday = page.cbSaturdays->isChecked();
     s.CheapSunday = page.cbSundays->isChecked();
     SaveSettings();
-    ReadLog->Init();
-    price_->SetButtonsEnabled(false);
+    state_.ReadLog->Init();
+    price_.SetButtonsEnabled(false);
 }
 
-void TdlgQuorvel::bLogFileSetupOKClick() {
+void SetupController::bLogFileSetupOKClick() {
     // Without a complete load the other Settings hold no values of the file, and the save
     // would overwrite the file's prices with them.
-    if (AnalyserMissing()) {
+    if (window_.AnalyserMissing()) {
         return;
     }
-    Settings& s = settings_;
-    const LogfileSetupPage& page = *logfile_;
+    Settings& s = state_.settings;
+    const LogfileSetupPage& page = logfile_;
     s.ModemLogPath = Text(*page.eWinLogFile);
     s.TempFilePath = Text(*page.eTempFile);
     s.ReduceSize = page.cbReduceSize->isChecked();
@@ -136,30 +140,30 @@ void TdlgQuorvel::bLogFileSetupOKClick() {
     s.HangupToken = Text(*page.eHangup);
     s.Token173 = Text(*page.e173Dialing);
     SaveSettings();
-    logfile_->SetButtonsEnabled(false);
+    logfile_.SetButtonsEnabled(false);
 }
 
-void TdlgQuorvel::bPriceSetupCancelClick() {
+void SetupController::bPriceSetupCancelClick() {
     LoadSettings();
-    price_->SetButtonsEnabled(false);
+    price_.SetButtonsEnabled(false);
 }
 
-void TdlgQuorvel::bLogFileSetupCancelClick() {
+void SetupController::bLogFileSetupCancelClick() {
     LoadSettings();
-    logfile_->SetButtonsEnabled(false);
+    logfile_.SetButtonsEnabled(false);
 }
 
-void TdlgQuorvel::bBrowseLogfileClick() { Browse(*logfile_->eWinLogFile, BrowseFilters()[2]); }
+void SetupController::bBrowseLogfileClick() { Browse(*logfile_.eWinLogFile, BrowseFilters()[2]); }
 
-void TdlgQuorvel::bBrowseTempFileClick() { Browse(*logfile_->eTempFile, BrowseFilters()[0]); }
+void SetupController::bBrowseTempFileClick() { Browse(*logfile_.eTempFile, BrowseFilters()[0]); }
 
-void TdlgQuorvel::Browse(QLineEdit& field, const QString& filter) {
+void SetupController::Browse(QLineEdit& field, const QString& filter) {
     FileRequest request;
     request.mode = FileRequest::Mode::Open;
     request.nameFilters = BrowseFilters();
     request.selectedFilter = filter;
     request.initialFile = field.text();
-    if (const std::optional<QString> path = AskForFile(request)) {
+    if (const std::optional<QString> path = window_.AskForFile(request)) {
         Show(field, *path);
     }
 }

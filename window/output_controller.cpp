@@ -1,0 +1,157 @@
+#include "window/output_controller.h"
+
+#include <QFileInfo>
+#include <sstream>
+
+#include "analysis/read_log.h"
+#include "platform/file_replacement.h"
+#include "report/call_csv.h"
+#include "report/statistics_report.h"
+#include "window/combo_date_list.h"
+#include "window/controller_services.h"
+#include "window/information_window.h"
+#include "window/output_page.h"
+#include "window/summary_refresh.h"
+#include "window/text_conversion.h"
+#include "window/window_state.h"
+
+namespace quorvel {
+
+OutputController::OutputController(OutputPage& page, SummaryPage& summary, ComboDateList& fromList,
+                                   ComboDateList& toList, ControllerServices& window,
+                                   WindowState& state, const Clock& clock, FontChoice font)
+    : page_(page),
+      summary_(summary),
+      fromList_(fromList),
+      toList_(toList),
+      window_(window),
+      state_(state),
+      clock_(clock),
+      font_(std::move(font)) {}
+
+void OutputController::bReCalcClick() {
+    if (window_.AnalyserMissing()) {
+        return;
+    }
+    window_.ClearLines();
+    window_.SetExtInfoEnabled(true);
+    AnalyseSelectedRange();
+}
+
+void OutputController::AnalyseSelectedRange() {
+    state_.records.Clear();
+    state_.lastFrom = fromList_.SelectedText();
+    state_.lastTo = toList_.SelectedText();
+    const SummaryRefresh refresh(summary_);
+    state_.ReadLog->Analyse(state_.lastFrom, state_.lastTo);
+}
+
+void OutputController::cbFromChange() {
+    if (fromList_.SelectedPosition() > toList_.SelectedPosition()) {
+        window_.ShowError("\"From\" date must be smaller or equal to \"To\" date.");
+        fromList_.Select(toList_.SelectedPosition());
+    }
+}
+
+void OutputController::cbToChange() {
+    if (fromList_.SelectedPosition() > toList_.SelectedPosition()) {
+        window_.ShowError("\"To\" date must be larger or equal to \"From\" date.");
+        toList_.Select(fromList_.SelectedPosition());
+    }
+}
+
+void OutputController::bFontClick() {
+    const std::optional<FontChoice> choice = window_.AskForFont(FontRequest{font_});
+    if (!choice) {
+        return;
+    }
+    font_ = *choice;
+    // The chosen font as it is: nothing of the window's font (its stretch) may show through.
+    QFont font = font_.font;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    page_.Memo->setFont(font);
+    QPalette palette = page_.Memo->palette();
+    palette.setColor(QPalette::Text, font_.color);
+    page_.Memo->setPalette(palette);
+}
+
+void OutputController::bitSaveClick() {
+    const QString callsFilter = tr("Calls as CSV (*.csv)");
+    FileRequest request;
+    request.mode = FileRequest::Mode::Save;
+    request.nameFilters = {tr("Text file (*.TXT)"), callsFilter};
+    request.selectedFilter = request.nameFilters.constFirst();
+    request.initialFile = saveFile_;
+    request.defaultSuffix = QStringLiteral("TXT");
+    for (;;) {
+        const std::optional<FileChoice> choice = window_.AskForFiles(request);
+        if (!choice || choice->files.isEmpty()) {
+            return;
+        }
+        const bool calls = choice->filter == callsFilter;
+        request.selectedFilter = choice->filter;
+        request.defaultSuffix = calls ? QStringLiteral("csv") : QStringLiteral("TXT");
+        const QString& path = choice->files.constFirst();
+        const QFileInfo chosen(path);
+        if (chosen.exists() && !chosen.permission(QFileDevice::WriteOwner)) {
+            MessageRequest refusal;
+            refusal.title = tr("Save As");
+            refusal.icon = QMessageBox::Warning;
+            refusal.text = tr("%1\nThis file is set to read-only.\nTry again with a different "
+                              "file name.")
+                               .arg(path);
+            window_.Ask(refusal);
+            request.initialFile = path;
+            continue;
+        }
+        if (chosen.exists()) {
+            MessageRequest question;
+            question.title = tr("Save As");
+            question.icon = QMessageBox::Warning;
+            question.buttons = QMessageBox::Yes | QMessageBox::No;
+            question.defaultButton = QMessageBox::No;
+            question.text = tr("%1 already exists.\nDo you want to replace it?").arg(path);
+            if (window_.Ask(question) != QMessageBox::Yes) {
+                // As in the save dialog itself: back to choosing a name.
+                request.initialFile = path;
+                continue;
+            }
+        }
+        saveFile_ = path;
+        if (calls) {
+            WriteCalls(path);
+        } else {
+            WriteLines(path);
+        }
+        return;
+    }
+}
+
+void OutputController::WriteLines(const QString& path) {
+    // Written beside the target and renamed over it: a failed write leaves the old file whole.
+    FileReplacement replacement{std::filesystem::path(ToBytes(path))};
+    const InformationWindow& memo = *page_.Memo;
+    for (std::size_t i = 0; i < memo.LineCount(); ++i) {
+        replacement.File().WriteLine(ToBytes(memo.LineText(i)));
+    }
+    replacement.Commit();
+}
+
+void OutputController::WriteCalls(const QString& path) {
+    std::ostringstream csv;
+    CallCsvWriter writer(csv);
+    state_.records.Replay(writer);
+    FileReplacement replacement{std::filesystem::path(ToBytes(path))};
+    replacement.WriteBytes(csv.str());
+    replacement.Commit();
+}
+
+void OutputController::bStatClick() {
+    if (window_.AnalyserMissing()) {
+        return;
+    }
+    ShowStatisticsReport(window_, *state_.ReadLog, clock_);
+    page_.Memo->ShowFirstLine();
+}
+
+}  // namespace quorvel
