@@ -28,11 +28,12 @@
 namespace quorvel::testing {
 
 // Runs `body` in a child process as another user and gives what it returns. The user gets a
-// state folder of their own beside the tests' one.
+// state folder of their own: `state`, or one beside the tests' own.
 inline std::string RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
-                             const std::function<std::string()>& body) {
-    const std::string state =
-        std::string(std::getenv("XDG_STATE_HOME")) + "-" + std::to_string(uid);
+                             const std::function<std::string()>& body, std::string state = {}) {
+    if (state.empty()) {
+        state = std::string(std::getenv("XDG_STATE_HOME")) + "-" + std::to_string(uid);
+    }
     std::filesystem::create_directories(state);
     if (::chown(state.c_str(), uid, gid) != 0 || ::chmod(state.c_str(), 0700) != 0) {
         return "no state folder";
@@ -187,33 +188,33 @@ struct InPlaceBench {
     }
 
     std::filesystem::path temp() const { return temps / "quorvel.tmp"; }
-    // The journal and source of a rewrite of the log, in the user's state folder (RunAsUser).
-    RewritePlaces places() const {
-        const std::string state =
-            std::string(std::getenv("XDG_STATE_HOME")) + "-" + std::to_string(kUser);
-        return RewritePlacesFor(std::filesystem::path(state) / "quorvel", logIdentity);
-    }
+    // The journal and source of a rewrite of the log, in the user's state folder of this
+    // bench alone.
+    RewritePlaces places() const { return RewritePlacesFor(state / "quorvel", logIdentity); }
     std::filesystem::path journal() const { return places().journal; }
 
     // Runs `body` on an analyser of the log as user 1000 and gives the messages it showed;
     // `tempName` names the temporary file in `temps`.
     std::string AsUser(const std::function<void(TReadLog&)>& body, const FileFaults& faults,
                        const std::string& tempName = "quorvel.tmp") {
-        return RunAsUser(kUser, kUser, {}, [&]() {
-            HeadlessWindow window;
-            UseDefaultSettings(window.MutableSettings(), temps);
-            window.MutableSettings().ModemLogPath = log.string();
-            window.MutableSettings().TempFilePath = (temps / tempName).string();
-            window.MutableSettings().ReduceSize = true;
-            TReadLog readLog(window, faults);
-            readLog.Init();
-            body(readLog);
-            std::string texts;
-            for (const ShownMessage& message : window.Messages()) {
-                texts += message.text + "\n";
-            }
-            return texts;
-        });
+        return RunAsUser(
+            kUser, kUser, {},
+            [&]() {
+                HeadlessWindow window;
+                UseDefaultSettings(window.MutableSettings(), temps);
+                window.MutableSettings().ModemLogPath = log.string();
+                window.MutableSettings().TempFilePath = (temps / tempName).string();
+                window.MutableSettings().ReduceSize = true;
+                TReadLog readLog(window, faults);
+                readLog.Init();
+                body(readLog);
+                std::string texts;
+                for (const ShownMessage& message : window.Messages()) {
+                    texts += message.text + "\n";
+                }
+                return texts;
+            },
+            state.string());
     }
 
     // What the reduction by a renamed new file makes of the log.
@@ -228,6 +229,7 @@ struct InPlaceBench {
     std::filesystem::path folder = scratch / "logs";
     std::filesystem::path temps = scratch / "temps";
     std::filesystem::path log = folder / "modemlog.txt";
+    std::filesystem::path state = scratch / "state";
     FileIdentity logIdentity;
     std::string original;
 };
