@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 #include "platform/decimal_conversion.h"
@@ -111,12 +111,8 @@ Settings DefaultSettings(const std::filesystem::path& directory) {
 
 void SaveSettings(const Settings& settings, const SettingsLocation& location,
                   const FileFaults& faults) {
-    if (location.file.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(location.file.parent_path(), error);
-        if (error) {
-            throw RefusedWrite(location.file);
-        }
+    if (location.file.has_parent_path() && !CreateSettingsDirectory(location.file.parent_path())) {
+        throw RefusedWrite(location.file);
     }
     for (const SettingField* field : kSavingOrder) {
         if (!WriteProfileString(location.file, field->section, field->key,

@@ -32,8 +32,8 @@ void LoadSettings(Settings& settings, const SettingsLocation& location,
 // The Settings that a load without a settings file gives, the two paths in `directory`.
 Settings DefaultSettings(const std::filesystem::path& directory);
 
-// Writes all twenty keys in their fixed order, creating the directory when needed. A refused
-// write throws Failure("Unable to write to <file name>"); the keys before it stay written.
+// Writes all twenty keys in their fixed order, creating the directory (mode 0700) when needed. A
+// refused write throws Failure("Unable to write to <file name>"); the keys before it stay written.
 void SaveSettings(const Settings& settings, const SettingsLocation& location,
                   const FileFaults& faults = NoFileFaults());
 

@@ -188,6 +188,11 @@ TEST(SettingsFileTest, TheFirstSaveCreatesTheDirectoryAndWritesTwentyKeysInOrder
     s.DialPrice = 0.00001;
     s.ExpUnitPrice = 123456789;
     SaveSettings(s, location);
+    for (const std::filesystem::path& made : {scratch / "a", location.directory}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
+    }
     EXPECT_EQ(ReadFileBytes(location.file),
               std::string("[FILES]\r\nMODEMLOG=/home/u/modemlog.txt\r\n"
                           "TEMPFILE=/home/u/tempfile.txt\r\nREDUCESIZE=1\r\n") +
