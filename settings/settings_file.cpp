@@ -101,6 +101,14 @@ void LoadSettings(Settings& settings, const SettingsLocation& location, const Fi
                  });
 }
 
+bool HoldsSettings(const std::filesystem::path& file, const FileFaults& faults) {
+    const std::optional<std::string> content = ReadProfileFile(file, faults);
+    return content &&
+           std::any_of(kLoadingOrder.begin(), kLoadingOrder.end(), [&](const SettingField* field) {
+               return HasProfileSection(*content, field->section);
+           });
+}
+
 Settings DefaultSettings(const std::filesystem::path& directory) {
     Settings settings;
     AssignFields(settings, directory, [](const SettingField&, std::string_view fallback) {

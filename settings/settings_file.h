@@ -29,6 +29,10 @@ struct SettingsLocation {
 void LoadSettings(Settings& settings, const SettingsLocation& location,
                   const FileFaults& faults = NoFileFaults());
 
+// Whether `file` opens any of the settings' sections (FILES, LOG TOKENS, PERIODS, PRICES); a
+// missing file holds none. Throws as LoadSettings does for a FIFO or an oversized file.
+bool HoldsSettings(const std::filesystem::path& file, const FileFaults& faults = NoFileFaults());
+
 // The Settings that a load without a settings file gives, the two paths in `directory`.
 Settings DefaultSettings(const std::filesystem::path& directory);
 

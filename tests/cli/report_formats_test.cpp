@@ -402,6 +402,25 @@ TEST_F(ReportFormatsTest, ComparisonAsTextAndCsvMarksTheCheapest) {
     EXPECT_EQ(rows[1].at("cheapest"), "1");
 }
 
+TEST_F(ReportFormatsTest, AComparedFileWithoutSettingsIsAFailedRowAndNeverTheCheapest) {
+    testing::CopyFixture("modemlog.txt", scratch.Path());
+    const std::filesystem::path foreign = scratch / "foreign.ini";
+    testing::WriteFileBytes(foreign, "; PRICES\r\n[SUMMARY]\r\nMONTHSTART=5\r\nPERIODS=1\r\n");
+    const Args args = {"--compare", log.string(), foreign.string(), "--format", "json"};
+    const Outcome outcome = Run(On(fixtureSettings, args));
+    EXPECT_EQ(outcome.status, 1);
+    const Json tariffs = Json::parse(outcome.out).at("tariffs");
+    ASSERT_EQ(tariffs.size(), 3u);
+    EXPECT_EQ(tariffs[0].at("cheapest"), true);
+    for (const auto& [row, file] : {std::pair{tariffs[1], log}, {tariffs[2], foreign}}) {
+        EXPECT_EQ(row, (Json{{"name", file.filename().string()},
+                             {"message", file.string() + " holds no Quorvel settings"}}));
+    }
+    EXPECT_EQ(outcome.err, "Error: modemlog.txt: " + log.string() +
+                               " holds no Quorvel settings\nError: foreign.ini: " +
+                               foreign.string() + " holds no Quorvel settings\n");
+}
+
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
     testing::WriteFileBytes(log, testing::GenerateCallLog(3, 50));
     RegionalSettings odd = RegionalSettings::Neutral();

@@ -340,6 +340,26 @@ TEST(SettingsFileTest, ALoadReadsTheFileOnceAndRefusesWhatIsNoSettingsFile) {
     EXPECT_TRUE(std::filesystem::is_fifo(location.file));
 }
 
+TEST(SettingsFileTest, HoldsSettingsWhenAnyOfItsSectionsIsThere) {
+    ScratchDirectory scratch;
+    const std::filesystem::path file = scratch / "some.ini";
+    EXPECT_FALSE(HoldsSettings(file));
+    const std::pair<std::string, bool> cases[] = {
+        {"[FILES]\r\n", true},
+        {"\xEF\xBB\xBF[log tokens]\n", true},
+        {"[SUMMARY]\r\nMONTHSTART=5\r\n  [ Periods ]\r\n", true},
+        {"[PRICES\r\nDIALPRICE=0,1\r\n", true},
+        {"", false},
+        {"; [PRICES]\r\n[SUMMARY]\r\nFILES=1\r\n", false},
+        {"03-05-1998 21:16:50.55 - Dialing.\r\n", false},
+    };
+    for (const auto& [content, holds] : cases) {
+        SCOPED_TRACE(content);
+        WriteFileBytes(file, content);
+        EXPECT_EQ(HoldsSettings(file), holds);
+    }
+}
+
 // Whatever ends its lines, and with a byte-order mark before the first section, the file is
 // read and saved in place, not with a second section of the same name.
 TEST(SettingsFileTest, LineEndsAndAByteOrderMarkDoNotHideASection) {
