@@ -31,11 +31,12 @@ constexpr std::string_view kCallLines =
 constexpr std::string_view kMissingLog =
     "Error: The modemlog was not found. Please ensure that the path and filename is valid. \n";
 constexpr std::string_view kUsage =
-    "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
-    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour "
-    "[--month-start DAY]]\n"
-    "                      [--compare FILE...]\n";
+    "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE]\n"
+    "                      [--from DATE] [--to DATE] [--extended] [--statistics]\n"
+    "                      [--keep-log] [--format text|csv|json]\n"
+    "                      [--summary month|weekday|hour [--month-start DAY]]\n"
+    "                      [--compare FILE...]\n"
+    "       quorvel-report -h|--help|--version\n";
 
 // The token lines of the fixture log, which is all a reduction keeps.
 constexpr std::string_view kReducedLog =
