@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -120,6 +121,11 @@ void TReadLog::ScanLog(std::string_view From, std::string_view To) {
                               "\" can never be found in a line of the modemlog, so the "
                               "modemlog is not reduced.");
         reduce = false;
+    }
+    // A fresh account has no settings folder yet, where the temporary file lies by default.
+    if (const std::filesystem::path folder = SettingsDirectory();
+        std::filesystem::path(settings.TempFilePath).parent_path() == folder) {
+        CreateSettingsDirectory(folder);
     }
     reduction_.emplace(ReductionSettingsOf(reduce), *faults_);
     const LogReduction::Start start = reduction_->Begin(LogFile, TempFile);

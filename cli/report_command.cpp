@@ -1,16 +1,17 @@
 #include "cli/report_command.h"
 
-#include <charconv>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
 
 #include "cli/json_report.h"
+#include "cli/report_options.h"
+#include "cli/report_usage.h"
 #include "cli/report_window.h"
 #include "platform/failure.h"
 #include "platform/interruption.h"
 #include "platform/private_directory.h"
+#include "platform/program_version.h"
 #include "report/call_csv.h"
 #include "report/first_show.h"
 #include "report/statistics_report.h"
@@ -26,162 +27,6 @@ constexpr int kExitMessageShown = 1;
 constexpr int kExitBadArguments = 2;
 // As a shell tells a program that a signal ended: 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
 constexpr int kExitSignalBase = 128;
-
-constexpr std::string_view kUsage =
-    "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
-    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour "
-    "[--month-start DAY]]\n"
-    "                      [--compare FILE...]\n";
-
-constexpr std::string_view kOptionHelp =
-    "Analyses the modem log as the window does when it opens and prints the information\n"
-    "window and the totals, or the calls as CSV or JSON, a summary or a tariff comparison;\n"
-    "message boxes go to the error output.\n"
-    "  --settings FILE  read the settings from FILE instead of quorvel.ini\n"
-    "  --log FILE       analyse FILE instead of the modem log of the settings\n"
-    "  --temp FILE      use FILE as the temporary file\n"
-    "  --from TEXT      first date of the range (default: the log's first date)\n"
-    "  --to TEXT        last date of the range (default: the log's last date)\n"
-    "  --extended       with extended information\n"
-    "  --statistics     end with the statistics report\n"
-    "  --keep-log       do not reduce the modem log\n"
-    "  --format FORMAT  text (the default), csv (one row per call) or json (one document)\n"
-    "  --summary GROUP  one row per month, weekday or hour of the day, then the totals\n"
-    "  --month-start DAY\n"
-    "                   with --summary month: months start on DAY (1 to 28, default 1)\n"
-    "  --compare FILE...\n"
-    "                   price the same calls under the tariff of each settings FILE, the\n"
-    "                   one in use first; reads only: the log is not reduced, no settings\n"
-    "                   file is written, and the temporary file is a private scratch file\n"
-    "  --help           show this help\n"
-    "Exit status: 0, 1 when a message box was shown, 2 for unusable arguments, 130, 143\n"
-    "or 129 after SIGINT, SIGTERM or SIGHUP: while the log is read the run stops with the\n"
-    "log as it was and prints nothing more; after that it finishes and prints all first.\n"
-    "Examples:\n"
-    "  quorvel-report --from 03-01-1998 --to 03-31-1998 --keep-log\n"
-    "  quorvel-report --format csv --keep-log > calls.csv\n"
-    "  quorvel-report --format json --statistics --keep-log\n"
-    "  quorvel-report --summary month --month-start 15\n"
-    "  quorvel-report --compare other-tariff.ini cheaper.ini\n";
-
-enum class OutputFormat { Text, Csv, Json };
-
-struct ReportOptions {
-    std::optional<std::string> settingsFile;
-    std::optional<std::string> logFile;
-    std::optional<std::string> tempFile;
-    FirstShowRange range;
-    bool extended = false;
-    bool statistics = false;
-    bool keepLog = false;
-    bool help = false;
-    OutputFormat format = OutputFormat::Text;
-    std::optional<SummaryGrouping> summary;
-    std::optional<int> monthStart;
-    std::vector<std::string> compareFiles;
-};
-
-// Arguments that cannot be used; kept apart from Failure, which the window reports.
-class ArgumentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-OutputFormat FormatNamed(const std::string& name) {
-    if (name == "text") return OutputFormat::Text;
-    if (name == "csv") return OutputFormat::Csv;
-    if (name == "json") return OutputFormat::Json;
-    throw ArgumentError("unknown format " + name + " (text, csv or json)");
-}
-
-SummaryGrouping GroupingNamed(const std::string& name) {
-    // Not by day: a summary must stay small however many years a log spans.
-    for (SummaryGrouping grouping :
-         {SummaryGrouping::Month, SummaryGrouping::Weekday, SummaryGrouping::Hour}) {
-        if (name == SummaryGroupingName(grouping)) {
-            return grouping;
-        }
-    }
-    throw ArgumentError("unknown summary " + name + " (month, weekday or hour)");
-}
-
-int MonthStartDay(const std::string& text) {
-    int day = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), day);
-    if (error != std::errc() || end != text.data() + text.size() || day < 1 || day > 28) {
-        throw ArgumentError("--month-start needs a day from 1 to 28, not " + text);
-    }
-    return day;
-}
-
-// Options that would be silently void together are refused.
-void CheckCombinations(const ReportOptions& options) {
-    const bool compare = !options.compareFiles.empty();
-    if (options.summary && compare) {
-        throw ArgumentError("--summary and --compare cannot be combined");
-    }
-    if ((options.summary || compare) && (options.statistics || options.extended)) {
-        throw ArgumentError(std::string(options.summary ? "--summary" : "--compare") +
-                            " cannot be combined with --statistics or --extended");
-    }
-    if (options.format == OutputFormat::Csv && options.statistics) {
-        throw ArgumentError("--statistics has no csv form; use --format text or json");
-    }
-    if (options.monthStart && options.summary != SummaryGrouping::Month) {
-        throw ArgumentError("--month-start needs --summary month");
-    }
-}
-
-ReportOptions ParseArguments(const std::vector<std::string>& args) {
-    ReportOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 == args.size()) {
-                throw ArgumentError("option " + arg + " needs a value");
-            }
-            return args[++i];
-        };
-        if (arg == "--settings") {
-            options.settingsFile = value();
-        } else if (arg == "--log") {
-            options.logFile = value();
-        } else if (arg == "--temp") {
-            options.tempFile = value();
-        } else if (arg == "--from") {
-            options.range.from = value();
-        } else if (arg == "--to") {
-            options.range.to = value();
-        } else if (arg == "--extended") {
-            options.extended = true;
-        } else if (arg == "--statistics") {
-            options.statistics = true;
-        } else if (arg == "--keep-log") {
-            options.keepLog = true;
-        } else if (arg == "--format") {
-            options.format = FormatNamed(value());
-        } else if (arg == "--summary") {
-            options.summary = GroupingNamed(value());
-        } else if (arg == "--month-start") {
-            options.monthStart = MonthStartDay(value());
-        } else if (arg == "--compare") {
-            if (i + 1 < args.size() && args[i + 1].starts_with("--")) {
-                throw ArgumentError("option --compare needs a value");
-            }
-            options.compareFiles.push_back(value());
-            while (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-                options.compareFiles.push_back(args[++i]);
-            }
-        } else if (arg == "--help") {
-            options.help = true;
-        } else {
-            throw ArgumentError("unknown argument " + arg);
-        }
-    }
-    CheckCombinations(options);
-    return options;
-}
 
 SettingsLocation LocationOf(const ReportOptions& options) {
     SettingsLocation location = SettingsLocation::Default();
@@ -410,11 +255,18 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     try {
         options = ParseArguments(args);
     } catch (const ArgumentError& error) {
-        err << "quorvel-report: " << error.what() << '\n' << kUsage;
+        err << "quorvel-report: " << error.what() << '\n';
+        if (error.WantsUsage()) {
+            err << ReportUsage();
+        }
         return kExitBadArguments;
     }
     if (options.help) {
-        out << kUsage << kOptionHelp;
+        out << ReportUsage() << ReportOptionHelp();
+        return Finish(out, err, kExitClean);
+    }
+    if (options.version) {
+        out << VersionText("quorvel-report");
         return Finish(out, err, kExitClean);
     }
     try {

@@ -190,6 +190,18 @@ std::optional<std::string> FindProfileValue(std::string_view content, std::strin
     return std::nullopt;
 }
 
+bool HasProfileSection(std::string_view content, std::string_view section) {
+    LineCursor lines(content);
+    Line line;
+    while (lines.Next(line)) {
+        const ParsedLine parsed = Parse(line.text);
+        if (parsed.kind == LineKind::Section && SameName(parsed.name, section)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> WithProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key, std::string_view value) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {

@@ -50,6 +50,9 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key);
 
+// Whether `content` opens `section` somewhere.
+bool HasProfileSection(std::string_view content, std::string_view section);
+
 // `content` with `key` written as WriteProfileString does; the lines it writes end with CR LF,
 // every other byte stays as it was. Gives nullopt when a name or the value holds a line break.
 std::optional<std::string> WithProfileValue(std::string_view content, std::string_view section,

@@ -1,9 +1,11 @@
 #include "platform/settings_directory.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <system_error>
 
 namespace quorvel {
 
@@ -28,6 +30,20 @@ std::filesystem::path SettingsDirectory() {
         return std::filesystem::path(config) / "quorvel";
     }
     return HomeDirectory() / ".config" / "quorvel";
+}
+
+bool CreateSettingsDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    if (directory.empty() || std::filesystem::is_directory(directory, error)) {
+        return !directory.empty();
+    }
+    std::filesystem::path folder;
+    for (const std::filesystem::path& part : directory) {
+        folder /= part;
+        // An existing folder, or one another process made meanwhile, is left as it is.
+        ::mkdir(folder.c_str(), 0700);
+    }
+    return std::filesystem::is_directory(directory, error);
 }
 
 std::filesystem::path StateDirectory() {

@@ -101,6 +101,11 @@ TariffResult PriceTariffOf(const std::filesystem::path& file, const Settings& in
     settings.TempFilePath = scratchTempFile.string();
     TariffWindow window(settings, regional);
     try {
+        // Any other file would load as the default tariff and be priced as one.
+        if (!HoldsSettings(file)) {
+            result.Message = file.string() + " holds no Quorvel settings";
+            return result;
+        }
         Settings tariff;
         LoadSettings(tariff, {file.parent_path(), file});
         TakeTariff(settings, tariff);

@@ -28,7 +28,8 @@ struct TariffResult {
 // writing any file of the user's: the log is not reduced, no settings file is written, and the
 // token lines go to `scratchTempFile`, which the caller keeps private and removes. A file that
 // cannot be read or does not convert, and every message box the analysis would show, give the
-// result a message instead of totals.
+// result a message instead of totals, and so does a file that holds none of the settings'
+// sections.
 TariffResult PriceTariffOf(const std::filesystem::path& file, const Settings& inUse,
                            std::string_view From, std::string_view To,
                            const std::filesystem::path& scratchTempFile,

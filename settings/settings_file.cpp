@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 #include "platform/decimal_conversion.h"
@@ -101,6 +101,14 @@ void LoadSettings(Settings& settings, const SettingsLocation& location, const Fi
                  });
 }
 
+bool HoldsSettings(const std::filesystem::path& file, const FileFaults& faults) {
+    const std::optional<std::string> content = ReadProfileFile(file, faults);
+    return content &&
+           std::any_of(kLoadingOrder.begin(), kLoadingOrder.end(), [&](const SettingField* field) {
+               return HasProfileSection(*content, field->section);
+           });
+}
+
 Settings DefaultSettings(const std::filesystem::path& directory) {
     Settings settings;
     AssignFields(settings, directory, [](const SettingField&, std::string_view fallback) {
@@ -111,12 +119,8 @@ Settings DefaultSettings(const std::filesystem::path& directory) {
 
 void SaveSettings(const Settings& settings, const SettingsLocation& location,
                   const FileFaults& faults) {
-    if (location.file.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(location.file.parent_path(), error);
-        if (error) {
-            throw RefusedWrite(location.file);
-        }
+    if (location.file.has_parent_path() && !CreateSettingsDirectory(location.file.parent_path())) {
+        throw RefusedWrite(location.file);
     }
     for (const SettingField* field : kSavingOrder) {
         if (!WriteProfileString(location.file, field->section, field->key,

@@ -29,11 +29,15 @@ struct SettingsLocation {
 void LoadSettings(Settings& settings, const SettingsLocation& location,
                   const FileFaults& faults = NoFileFaults());
 
+// Whether `file` opens any of the settings' sections (FILES, LOG TOKENS, PERIODS, PRICES); a
+// missing file holds none. Throws as LoadSettings does for a FIFO or an oversized file.
+bool HoldsSettings(const std::filesystem::path& file, const FileFaults& faults = NoFileFaults());
+
 // The Settings that a load without a settings file gives, the two paths in `directory`.
 Settings DefaultSettings(const std::filesystem::path& directory);
 
-// Writes all twenty keys in their fixed order, creating the directory when needed. A refused
-// write throws Failure("Unable to write to <file name>"); the keys before it stay written.
+// Writes all twenty keys in their fixed order, creating the directory (mode 0700) when needed. A
+// refused write throws Failure("Unable to write to <file name>"); the keys before it stay written.
 void SaveSettings(const Settings& settings, const SettingsLocation& location,
                   const FileFaults& faults = NoFileFaults());
 

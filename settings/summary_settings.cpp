@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/integer_conversion.h"
 #include "platform/profile_file.h"
+#include "platform/settings_directory.h"
 
 namespace quorvel {
 namespace {
@@ -24,7 +25,10 @@ int LoadMonthStart(const SettingsLocation& location, const FileFaults& faults) {
 }
 
 void SaveMonthStart(int day, const SettingsLocation& location, const FileFaults& faults) {
-    if (!WriteProfileString(location.file, kSection, kMonthStartKey, std::to_string(day), faults)) {
+    const bool folder =
+        !location.file.has_parent_path() || CreateSettingsDirectory(location.file.parent_path());
+    if (!folder ||
+        !WriteProfileString(location.file, kSection, kMonthStartKey, std::to_string(day), faults)) {
         throw Failure("Unable to write to " + location.file.filename().string());
     }
 }

@@ -14,7 +14,8 @@ inline constexpr int kLastMonthStart = 28;
 // not hold a whole number from 1 to 28.
 int LoadMonthStart(const SettingsLocation& location, const FileFaults& faults = NoFileFaults());
 
-// Writes the one key. A refused write throws Failure("Unable to write to <file name>").
+// Writes the one key, creating the directory (mode 0700) when needed. A refused write throws
+// Failure("Unable to write to <file name>").
 void SaveMonthStart(int day, const SettingsLocation& location,
                     const FileFaults& faults = NoFileFaults());
 

@@ -1,6 +1,7 @@
 #include "cli/report_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <set>
@@ -30,11 +31,12 @@ constexpr std::string_view kCallLines =
 constexpr std::string_view kMissingLog =
     "Error: The modemlog was not found. Please ensure that the path and filename is valid. \n";
 constexpr std::string_view kUsage =
-    "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE] [--from TEXT] "
-    "[--to TEXT] [--extended] [--statistics] [--keep-log]\n"
-    "                      [--format text|csv|json] [--summary month|weekday|hour "
-    "[--month-start DAY]]\n"
-    "                      [--compare FILE...]\n";
+    "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE]\n"
+    "                      [--from DATE] [--to DATE] [--extended] [--statistics]\n"
+    "                      [--keep-log] [--format text|csv|json]\n"
+    "                      [--summary month|weekday|hour [--month-start DAY]]\n"
+    "                      [--compare FILE...]\n"
+    "       quorvel-report -h|--help|--version\n";
 
 // The token lines of the fixture log, which is all a reduction keeps.
 constexpr std::string_view kReducedLog =
@@ -223,6 +225,41 @@ TEST_F(ReportCommandTest, SettingsComeFromTheSettingsDirectoryByDefault) {
               (Outcome{Concat({kCallLines, kTotals}), "", 0}));
     EXPECT_EQ(testing::ReadFileBytes(directory / "modemlog.txt"), kReducedLog);
     EXPECT_FALSE(std::filesystem::exists(directory / "quorvel.ini"));
+}
+
+TEST_F(ReportCommandTest, AFreshAccountGetsAPrivateSettingsFolderForTheTemporaryFile) {
+    const std::filesystem::path configHome = scratch / "fresh" / "config";
+    const std::filesystem::path directory = configHome / "quorvel";
+    const testing::ScopedEnvironmentVariable home("XDG_CONFIG_HOME", configHome.string());
+    const std::filesystem::path defaults = scratch / "defaults.ini";
+    testing::WriteFileBytes(defaults, "");
+    const Outcome expected = Run({"--settings", defaults.string(), "--log", log.string(), "--temp",
+                                  (scratch / "tempfile.txt").string(), "--keep-log"});
+    ASSERT_EQ(expected.status, 0) << expected.err;
+
+    EXPECT_EQ(Run({"--log", log.string(), "--keep-log"}), expected);
+    for (const std::filesystem::path& made : {scratch / "fresh", configHome, directory}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
+    }
+    EXPECT_EQ(NamesIn(directory), std::set<std::string>{"tempfile.txt"});
+
+    // A folder that is there keeps its mode.
+    std::filesystem::remove(directory / "tempfile.txt");
+    std::filesystem::permissions(directory, std::filesystem::perms(0755));
+    EXPECT_EQ(Run({"--log", log.string(), "--keep-log"}), expected);
+    EXPECT_EQ(std::filesystem::status(directory).permissions(), std::filesystem::perms(0755));
+
+    // Only the settings folder is made: another missing folder stays missing.
+    const std::filesystem::path elsewhere = scratch / "elsewhere" / "tempfile.txt";
+    const Outcome outcome =
+        Run({"--log", log.string(), "--temp", elsewhere.string(), "--keep-log"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(
+        outcome.err.starts_with("Error: Error! Could not create tempfile " + elsewhere.string()))
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.parent_path()));
 }
 
 TEST_F(ReportCommandTest, UnusableArgumentsShowTheUsage) {

@@ -141,10 +141,10 @@ protected:
     };
     std::vector<Case> Cases() const {
         const std::string demo = testing::ReadFileBytes(QUORVEL_DEMO_LOG);
-        std::vector<Case> cases = {{"demo log", demo, noSettings}};
+        std::vector<Case> cases = {{"demo log", demo, defaultSettings}};
         for (std::uint32_t seed : {11u, 12u}) {
             const std::string generated = testing::GenerateCallLog(seed, 300);
-            cases.push_back({"generated " + std::to_string(seed), generated, noSettings});
+            cases.push_back({"generated " + std::to_string(seed), generated, defaultSettings});
             cases.push_back({"generated, fixture tariff", generated, fixtureSettings});
             cases.push_back({"generated, free minutes", generated, freeMinutesSettings});
         }
@@ -156,7 +156,12 @@ protected:
     testing::ScratchDirectory scratch;
     std::filesystem::path log = scratch / "modemlog.txt";
     std::filesystem::path temp = scratch / "tempfile.txt";
-    std::filesystem::path noSettings = scratch / "none.ini";
+    // Empty, so the built-in defaults: --settings refuses a file that is not there.
+    std::filesystem::path defaultSettings = [this] {
+        const std::filesystem::path path = scratch / "defaults.ini";
+        testing::WriteFileBytes(path, "");
+        return path;
+    }();
     std::filesystem::path fixtureSettings = testing::CopyFixture("quorvel.ini", scratch.Path());
     std::filesystem::path freeMinutesSettings = [this] {
         const std::filesystem::path path = scratch / "free-minutes.ini";
@@ -250,8 +255,8 @@ TEST_F(ReportFormatsTest, JsonHoldsTheCallsDialsAndTotalsTheWindowShows) {
 
 TEST_F(ReportFormatsTest, JsonWithStatisticsHoldsTheReportAndEveryMessage) {
     testing::WriteFileBytes(log, testing::ReadFileBytes(QUORVEL_DEMO_LOG));
-    const Outcome text = Run(On(noSettings, {"--statistics"}));
-    const Outcome json = Run(On(noSettings, {"--statistics", "--format", "json"}));
+    const Outcome text = Run(On(defaultSettings, {"--statistics"}));
+    const Outcome json = Run(On(defaultSettings, {"--statistics", "--format", "json"}));
     const Json document = Json::parse(json.out);
     std::vector<std::string> lines;
     std::istringstream in(text.out);
@@ -262,7 +267,7 @@ TEST_F(ReportFormatsTest, JsonWithStatisticsHoldsTheReportAndEveryMessage) {
     EXPECT_EQ(document.at("statistics").at("dials"), document.at("totals").at("dials"));
 
     // A missing log: no analysis, the message box in the document and on the error output.
-    const Outcome missing = Run({"--settings", noSettings.string(), "--log",
+    const Outcome missing = Run({"--settings", defaultSettings.string(), "--log",
                                  (scratch / "missing.txt").string(), "--format", "json"});
     EXPECT_EQ(missing.status, 1);
     const Json failed = Json::parse(missing.out);
@@ -347,7 +352,7 @@ TEST_F(ReportFormatsTest, ComparisonPricesEachTariffAsTheReportWouldAndTouchesNo
         EXPECT_EQ(testing::ReadFileBytes(log), c.logBytes);
         EXPECT_EQ(testing::ReadFileBytes(fixtureSettings), settingsBefore);
         EXPECT_FALSE(std::filesystem::exists(temp));
-        EXPECT_FALSE(std::filesystem::exists(noSettings));
+        EXPECT_EQ(testing::ReadFileBytes(defaultSettings), "");
         EXPECT_TRUE(std::filesystem::is_empty(tmp));
 
         const Json tariffs = Json::parse(outcome.out).at("tariffs");
@@ -402,15 +407,34 @@ TEST_F(ReportFormatsTest, ComparisonAsTextAndCsvMarksTheCheapest) {
     EXPECT_EQ(rows[1].at("cheapest"), "1");
 }
 
+TEST_F(ReportFormatsTest, AComparedFileWithoutSettingsIsAFailedRowAndNeverTheCheapest) {
+    testing::CopyFixture("modemlog.txt", scratch.Path());
+    const std::filesystem::path foreign = scratch / "foreign.ini";
+    testing::WriteFileBytes(foreign, "; PRICES\r\n[SUMMARY]\r\nMONTHSTART=5\r\nPERIODS=1\r\n");
+    const Args args = {"--compare", log.string(), foreign.string(), "--format", "json"};
+    const Outcome outcome = Run(On(fixtureSettings, args));
+    EXPECT_EQ(outcome.status, 1);
+    const Json tariffs = Json::parse(outcome.out).at("tariffs");
+    ASSERT_EQ(tariffs.size(), 3u);
+    EXPECT_EQ(tariffs[0].at("cheapest"), true);
+    for (const auto& [row, file] : {std::pair{tariffs[1], log}, {tariffs[2], foreign}}) {
+        EXPECT_EQ(row, (Json{{"name", file.filename().string()},
+                             {"message", file.string() + " holds no Quorvel settings"}}));
+    }
+    EXPECT_EQ(outcome.err, "Error: modemlog.txt: " + log.string() +
+                               " holds no Quorvel settings\nError: foreign.ini: " +
+                               foreign.string() + " holds no Quorvel settings\n");
+}
+
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
     testing::WriteFileBytes(log, testing::GenerateCallLog(3, 50));
     RegionalSettings odd = RegionalSettings::Neutral();
     odd.CurrencySymbol = "¤";
     odd.ThousandSeparator = "'";
-    const auto rows = CsvTable(Run(On(noSettings, {"--format", "csv"}), odd).out);
-    const auto neutral = CsvTable(Run(On(noSettings, {"--format", "csv"})).out);
+    const auto rows = CsvTable(Run(On(defaultSettings, {"--format", "csv"}), odd).out);
+    const auto neutral = CsvTable(Run(On(defaultSettings, {"--format", "csv"})).out);
     EXPECT_EQ(rows, neutral);
-    const Json document = Json::parse(Run(On(noSettings, {"--format", "json"}), odd).out);
+    const Json document = Json::parse(Run(On(defaultSettings, {"--format", "json"}), odd).out);
     EXPECT_TRUE(document.at("totals").at("total").at("text").get<std::string>().starts_with("¤"));
 }
 
@@ -444,9 +468,9 @@ TEST_F(ReportFormatsTest, OptionsThatCannotWorkTogetherAreRefused) {
 
 TEST_F(ReportFormatsTest, HelpDescribesEveryOptionWithExamples) {
     const Outcome help = Run({"--help"});
-    for (const char* option :
-         {"--settings", "--log", "--temp", "--from", "--to", "--extended", "--statistics",
-          "--keep-log", "--format", "--summary", "--month-start", "--compare", "--help"}) {
+    for (const char* option : {"--settings", "--log", "--temp", "--from", "--to", "--extended",
+                               "--statistics", "--keep-log", "--format", "--summary",
+                               "--month-start", "--compare", "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(help.out.find("\nExamples:\n  quorvel-report "), std::string::npos);

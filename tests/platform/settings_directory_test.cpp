@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/scratch_directory.h"
+
 namespace quorvel {
 namespace {
 
@@ -55,6 +57,25 @@ TEST(SettingsDirectoryTest, TakesTheAccountsHomeWhenHomeIsUnset) {
     const passwd* entry = ::getpwuid(::getuid());
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(SettingsDirectory(), std::filesystem::path(entry->pw_dir) / ".config" / "quorvel");
+}
+
+TEST(SettingsDirectoryTest, CreatesWhatIsMissingPrivateAndLeavesWhatIsThere) {
+    testing::ScratchDirectory scratch;
+    const std::filesystem::path directory = scratch / "home" / ".config" / "quorvel";
+    EXPECT_TRUE(CreateSettingsDirectory(directory));
+    for (const std::filesystem::path& made :
+         {scratch / "home", directory.parent_path(), directory}) {
+        EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all)
+            << made;
+    }
+
+    std::filesystem::permissions(directory, std::filesystem::perms(0755));
+    EXPECT_TRUE(CreateSettingsDirectory(directory));
+    EXPECT_EQ(std::filesystem::status(directory).permissions(), std::filesystem::perms(0755));
+
+    testing::WriteFileBytes(scratch / "file", "");
+    EXPECT_FALSE(CreateSettingsDirectory(scratch / "file" / "quorvel"));
+    EXPECT_FALSE(CreateSettingsDirectory(scratch / "file"));
 }
 
 }  // namespace

@@ -188,6 +188,11 @@ TEST(SettingsFileTest, TheFirstSaveCreatesTheDirectoryAndWritesTwentyKeysInOrder
     s.DialPrice = 0.00001;
     s.ExpUnitPrice = 123456789;
     SaveSettings(s, location);
+    for (const std::filesystem::path& made : {scratch / "a", location.directory}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << made;
+    }
     EXPECT_EQ(ReadFileBytes(location.file),
               std::string("[FILES]\r\nMODEMLOG=/home/u/modemlog.txt\r\n"
                           "TEMPFILE=/home/u/tempfile.txt\r\nREDUCESIZE=1\r\n") +
@@ -333,6 +338,26 @@ TEST(SettingsFileTest, ALoadReadsTheFileOnceAndRefusesWhatIsNoSettingsFile) {
     // Nor is the FIFO replaced by a file.
     ExpectRefusedSave(SampleSettings(), location, NoFileFaults());
     EXPECT_TRUE(std::filesystem::is_fifo(location.file));
+}
+
+TEST(SettingsFileTest, HoldsSettingsWhenAnyOfItsSectionsIsThere) {
+    ScratchDirectory scratch;
+    const std::filesystem::path file = scratch / "some.ini";
+    EXPECT_FALSE(HoldsSettings(file));
+    const std::pair<std::string, bool> cases[] = {
+        {"[FILES]\r\n", true},
+        {"\xEF\xBB\xBF[log tokens]\n", true},
+        {"[SUMMARY]\r\nMONTHSTART=5\r\n  [ Periods ]\r\n", true},
+        {"[PRICES\r\nDIALPRICE=0,1\r\n", true},
+        {"", false},
+        {"; [PRICES]\r\n[SUMMARY]\r\nFILES=1\r\n", false},
+        {"03-05-1998 21:16:50.55 - Dialing.\r\n", false},
+    };
+    for (const auto& [content, holds] : cases) {
+        SCOPED_TRACE(content);
+        WriteFileBytes(file, content);
+        EXPECT_EQ(HoldsSettings(file), holds);
+    }
 }
 
 // Whatever ends its lines, and with a byte-order mark before the first section, the file is

@@ -41,6 +41,15 @@ TEST(SummarySettingsTest, WritesItsOwnSectionAndLeavesTheOthersAsTheyAre) {
     EXPECT_EQ(LoadMonthStart(location), 21);
 }
 
+TEST(SummarySettingsTest, AFirstSaveMakesThePrivateSettingsFolder) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch / "quorvel");
+    SaveMonthStart(7, location);
+    EXPECT_EQ(std::filesystem::status(location.directory).permissions(),
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(LoadMonthStart(location), 7);
+}
+
 TEST(SummarySettingsTest, ARefusedWriteFailsAndKeepsTheFile) {
     ScratchDirectory scratch;
     const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());

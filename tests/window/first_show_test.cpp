@@ -1,10 +1,13 @@
 // The window's first show: with and without a modem log and a settings file, and when the
 // settings fail to load.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 
 #include "analysis/window_services.h"
+#include "tests/support/test_environment.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 #include "window/help_viewer.h"
@@ -122,6 +125,41 @@ private slots:
             QCOMPARE(f.Text(total), QString());
         }
         QVERIFY(f.Lines().isEmpty());
+    }
+
+    // No ~/.config/quorvel yet: the first Use makes it, and so does an analysis that needs it
+    // for the temporary file; either way only its owner may enter it.
+    void aFreshAccountGetsAPrivateSettingsFolder() {
+        WindowFixture f;
+        const std::filesystem::path configHome = f.directory / "config";
+        const quorvel::testing::ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME",
+                                                              configHome.string());
+        f.location = quorvel::SettingsLocation::Default();
+        const std::filesystem::path log =
+            quorvel::testing::CopyFixture("modemlog.txt", f.directory.Path());
+        const auto expectPrivate = [](const std::filesystem::path& folder) {
+            struct stat status {};
+            QCOMPARE(::stat(folder.c_str(), &status), 0);
+            QCOMPARE(status.st_mode & 07777, 0700u);
+        };
+        f.Show();
+        // The log is missing, so nothing needed the folder yet.
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QVERIFY(!std::filesystem::exists(configHome));
+
+        f.Type("eWinLogFile", QString::fromStdString(log.string()));
+        f.Click("bLogFileSetupOK");
+        expectPrivate(configHome);
+        expectPrivate(f.location.directory);
+        QVERIFY(std::filesystem::exists(f.location.file));
+
+        std::filesystem::remove_all(configHome);
+        f.Window().ShowPage(quorvel::kOutputPage);
+        f.Click("bitRecalc");
+        // No "Could not create tempfile" box.
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        expectPrivate(configHome);
+        expectPrivate(f.location.directory);
     }
 
     void aPriceThatDoesNotLoadLeavesNoAnalyser() {

@@ -64,11 +64,16 @@ struct ReportRow {
 };
 
 std::string RunReport(WindowFixture& f, std::vector<std::string> args) {
-    const std::vector<std::string> common = {
-        "--settings", f.SettingsFile().string(),
-        "--log",      f.LogPath().string(),
-        "--temp",     (f.directory.Path() / "report-temp.txt").string(),
-        "--keep-log"};
+    // A window that never saved runs on the defaults, which an empty settings file gives.
+    std::filesystem::path settings = f.SettingsFile();
+    if (!std::filesystem::exists(settings)) {
+        settings = f.directory.Path() / "report-defaults.ini";
+        WriteFileBytes(settings, "");
+    }
+    const std::string temp = (f.directory.Path() / "report-temp.txt").string();
+    const std::vector<std::string> common = {"--settings",         settings.string(), "--log",
+                                             f.LogPath().string(), "--temp",          temp,
+                                             "--keep-log"};
     args.insert(args.begin(), common.begin(), common.end());
     std::ostringstream out;
     std::ostringstream err;
