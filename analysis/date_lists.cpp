@@ -1,3 +1,4 @@
+#include "analysis/internal/line_layout.h"
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"

@@ -11,7 +11,7 @@
 #endif
 
 #include "analysis/date_field.h"
-#include "platform/date.h"
+#include "analysis/internal/line_layout.h"
 
 namespace quorvel {
 
@@ -54,10 +54,6 @@ inline std::uint64_t LineStopMask(const char* p) {
 constexpr std::size_t kMaskBytes = 64;
 // Lines one round of marking keeps, so that a chunk of very short lines stays small.
 constexpr std::size_t kLinesPerRound = 8192;
-// ParseLine's hour and minute positions; nothing after kTimeFieldsEnd is read.
-constexpr std::size_t kHourPosition = 11;
-constexpr std::size_t kMinutePosition = 14;
-constexpr std::size_t kTimeFieldsEnd = 16;
 
 // Finds the CRs, LFs and 0x1As of bytes[0, size) from left to right, 64 bytes at a time, so
 // that the many short lines of a block share one look at it. Zeros follow the bytes for the
@@ -96,26 +92,6 @@ private:
     std::size_t block_ = 0;
     std::uint64_t stops_ = 0;  // of the 64 bytes from block_, once loaded_
 };
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int TwoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
-
-// A date text that ParseLine converts without a failure, written in plain digits.
-bool IsPlainValidDate(const DateField& date) {
-    const char* d = date.data();
-    for (const std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-        if (!IsDigit(d[i])) {
-            return false;
-        }
-    }
-    return IsValidDate(TwoDigits(d + 6) * 100 + TwoDigits(d + 8), TwoDigits(d), TwoDigits(d + 3));
-}
-
-bool HasTwoDigitTimes(std::string_view line) {
-    return IsDigit(line[kHourPosition]) && IsDigit(line[kHourPosition + 1]) &&
-           IsDigit(line[kMinutePosition]) && IsDigit(line[kMinutePosition + 1]);
-}
 
 }  // namespace
 
@@ -378,7 +354,13 @@ void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
             if (line.size() >= kTimeFieldsEnd) {
                 const bool sameDate =
                     previousDate && SameDateText(line.data(), previousDate->data());
-                plain = sameDate && previousPlain && HasTwoDigitTimes(line);
+                // The line before converted its date text when that is a plain valid one. The
+                // rule compares the date text once more, which the compiler folds into the
+                // comparison above.
+                std::int32_t hour;
+                std::int32_t minute;
+                plain = sameDate && previousPlain &&
+                        ParsesOnConvertedDate(line, *previousDate, hour, minute);
                 if (!sameDate) {
                     previousDate = DateFieldOf(line);
                     previousPlain = IsPlainValidDate(*previousDate);

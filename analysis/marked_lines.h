@@ -46,7 +46,8 @@ protected:
 // before has not set already: its date text is the one of the line before, a valid date of
 // digits, and its hour and minute are two digits each. A line without a token that is the
 // same as the line right before it, which was given, is counted in that line's `repeats`
-// instead. The first line of each chunk is always given.
+// instead. The first line of each chunk is always given. The rule and the layout it reads are
+// those of the parser, in analysis/internal/line_layout.h.
 //
 // The chunks are read with ReadAt and marked on other threads, many lines ahead of the reader,
 // so that the reader handles only the few lines that matter. Errors reach the reader in log

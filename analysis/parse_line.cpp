@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/internal/line_layout.h"
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
@@ -128,9 +129,9 @@ namespace {
 // Why ParseLine cannot convert a date text: the day, month and year are converted in that
 // order, and the first that is no whole number names itself.
 std::string DateFailure(std::string_view dateText) {
-    const std::string_view day = dateText.substr(3, 2);
-    const std::string_view month = dateText.substr(0, 2);
-    const std::string_view year = dateText.substr(6, 4);
+    const std::string_view day = dateText.substr(kDayPosition, 2);
+    const std::string_view month = dateText.substr(kMonthPosition, 2);
+    const std::string_view year = dateText.substr(kYearPosition, 4);
     for (const std::string_view field : {day, month, year}) {
         if (!TryStrToInt(field)) {
             return NotAnIntegerMessage(field);
@@ -145,9 +146,9 @@ void TReadLog::ReadLogDate(std::string_view dateText) {
     if (RepeatFieldError(failedDate_, dateText)) {
         return;
     }
-    const std::optional<std::int32_t> day = TryStrToInt(dateText.substr(3, 2));
-    const std::optional<std::int32_t> month = TryStrToInt(dateText.substr(0, 2));
-    const std::optional<std::int32_t> year = TryStrToInt(dateText.substr(6, 4));
+    const std::optional<std::int32_t> day = TryStrToInt(dateText.substr(kDayPosition, 2));
+    const std::optional<std::int32_t> month = TryStrToInt(dateText.substr(kMonthPosition, 2));
+    const std::optional<std::int32_t> year = TryStrToInt(dateText.substr(kYearPosition, 4));
     if (!day || !month || !year || !IsValidDate(*year, *month, *day)) {
         AppendFieldError(failedDate_, dateText, [](std::string_view text) {
             return "Error while reading date [" + std::string(text) + "] : " + DateFailure(text);
@@ -164,9 +165,9 @@ std::string DateKey(std::string_view dateText) {
     const auto part = [dateText](std::size_t first, std::size_t count) {
         return first < dateText.size() ? dateText.substr(first, count) : std::string_view{};
     };
-    std::string key(part(6, 4));
-    key.append(part(0, 2));
-    key.append(part(3, 2));
+    std::string key(part(kYearPosition, 4));
+    key.append(part(kMonthPosition, 2));
+    key.append(part(kDayPosition, 2));
     return key;
 }
 

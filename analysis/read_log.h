@@ -43,6 +43,9 @@ inline constexpr int kMinutesPerDay = 1440;
 // Characters of a log line that the scan keeps.
 inline constexpr std::size_t kScanLineLength = 80;
 
+// A token that no line the scan keeps can hold; one such token turns the reduction off.
+bool CanNeverMatch(std::string_view token);
+
 struct MarkedLine;
 
 // The analyser. It reaches the Settings and everything it shows through the window it is
@@ -121,13 +124,6 @@ private:
     // its error lines once more each.
     inline void ParseMarkedLine(const MarkedLine& marked, std::int32_t& Hour, std::int32_t& Minute);
     void ParseRepeatedLine(const MarkedLine& marked, std::int32_t& Hour, std::int32_t& Minute);
-    static constexpr std::size_t kHourPosition = 11;
-    static constexpr std::size_t kMinutePosition = 14;
-    static constexpr std::size_t kTimeFieldsEnd = 16;  // nothing after this position is read
-    // The hour and minute of a line of at least kTimeFieldsEnd characters, when both are two
-    // digits; otherwise false, and neither changes.
-    static inline bool ReadTwoDigitTimes(const char* line, std::int32_t& Hour,
-                                         std::int32_t& Minute);
     // The error line of the last broken text of one field: a broken log repeats the same text
     // on line after line, and its line is made once.
     struct FailedField {

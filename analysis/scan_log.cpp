@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/internal/line_layout.h"
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
@@ -38,8 +39,10 @@ std::uint64_t KeyNumber(std::string_view key) {
 
 // The line's DateKey as a number.
 std::uint64_t LineKeyNumber(const DateField& date) {
-    const char key[kKeyLength] = {date[6], date[7], date[8], date[9],
-                                  date[0], date[1], date[3], date[4]};
+    const char key[kKeyLength] = {date[kYearPosition],     date[kYearPosition + 1],
+                                  date[kYearPosition + 2], date[kYearPosition + 3],
+                                  date[kMonthPosition],    date[kMonthPosition + 1],
+                                  date[kDayPosition],      date[kDayPosition + 1]};
     return KeyNumber({key, kKeyLength});
 }
 
@@ -64,12 +67,6 @@ private:
     std::uint64_t last_;  // the greatest line key not after To
     bool anyNotAfterTo_ = true;
 };
-
-// A token that no line of at most kScanLineLength characters can hold.
-bool CanNeverMatch(std::string_view token) {
-    return token.empty() || token.size() > kScanLineLength ||
-           token.find_first_of("\r\n\x1A") != std::string_view::npos;
-}
 
 // The text of the first token that can never match, if any.
 std::optional<std::string> UnmatchableToken(const Settings& settings) {
@@ -100,6 +97,11 @@ private:
 };
 
 }  // namespace
+
+bool CanNeverMatch(std::string_view token) {
+    return token.empty() || token.size() > kScanLineLength ||
+           token.find_first_of("\r\n\x1A") != std::string_view::npos;
+}
 
 ReductionSettings TReadLog::ReductionSettingsOf(bool reduce) const {
     const Settings& settings = dlgQuorvel_.CurrentSettings();

@@ -8,7 +8,7 @@
 
 #include "analysis/marked_lines.h"
 #include "analysis/read_log.h"
-#include "bench/log_generator.h"
+#include "log_generator/large_log.h"
 #include "platform/date.h"
 #include "settings/settings_file.h"
 #include "tests/support/headless_window.h"
@@ -68,7 +68,7 @@ BENCHMARK_CAPTURE(PriceCall, extended_info_off, TCallTimes{7, 0, 6, 59}, false);
 std::filesystem::path GeneratedLog(const testing::ScratchDirectory& directory, std::int64_t size) {
     const auto log = directory.Path() / "modemlog.txt";
     std::ofstream file(log, std::ios::binary);
-    bench::LogGenerator(1, static_cast<std::uint64_t>(size)).Write([&file](std::string_view chunk) {
+    generator::LargeLog(1, static_cast<std::uint64_t>(size)).Write([&file](std::string_view chunk) {
         file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     });
     return log;
@@ -96,7 +96,7 @@ void AnalyseAndReduce(benchmark::State& state) {
     Analyser analyser(false);
     const auto log = analyser.directory.Path() / "modemlog.txt";
     std::string bytes;
-    bench::LogGenerator(1, static_cast<std::uint64_t>(state.range(0)))
+    generator::LargeLog(1, static_cast<std::uint64_t>(state.range(0)))
         .Write([&bytes](std::string_view chunk) { bytes += chunk; });
     Settings& settings = analyser.window.MutableSettings();
     settings.ModemLogPath = log.string();

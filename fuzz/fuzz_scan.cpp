@@ -47,12 +47,6 @@ Run Recalculate(quorvel::HeadlessWindow& window, quorvel::TReadLog& readLog, boo
             window.Lines()};
 }
 
-// A token that no line of at most 80 kept characters can hold turns the reduction off.
-bool CanNeverMatch(const std::string& token) {
-    return token.empty() || token.size() > quorvel::kScanLineLength ||
-           token.find_first_of("\r\n\x1A") != std::string::npos;
-}
-
 // The reduced log that the scan's temporary file `temp` gives for `log`: the token lines, then,
 // as they are, the bytes the scan did not read as a finished line: from a 0x1A on, or a last
 // line that has no line end yet (then left out of the token lines).
@@ -110,9 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !SameTotals(chunked.totals, kept.totals)) {
         fuzz::Fail("reading the log in small chunks on threads changed the run");
     }
-    const bool reductionOff =
-        CanNeverMatch(settings.DialingToken) || CanNeverMatch(settings.ConnectToken) ||
-        CanNeverMatch(settings.Token173) || CanNeverMatch(settings.HangupToken);
+    // The product's own rule for tokens: what follows checks the scan against it.
+    const bool reductionOff = quorvel::CanNeverMatch(settings.DialingToken) ||
+                              quorvel::CanNeverMatch(settings.ConnectToken) ||
+                              quorvel::CanNeverMatch(settings.Token173) ||
+                              quorvel::CanNeverMatch(settings.HangupToken);
     const Run reduced = Recalculate(window, readLog, true);
     if (reduced.temp != (reductionOff ? log : ReducedLog(log, kept.temp))) {
         fuzz::Fail("the reduced log is not the temporary file of the same scan and the rest");

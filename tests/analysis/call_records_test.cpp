@@ -5,9 +5,9 @@
 
 #include "analysis/call_summary.h"
 #include "analysis/two_digits.h"
+#include "log_generator/call_log.h"
 #include "platform/number_format.h"
 #include "tests/analysis/analysis_support.h"
-#include "tests/support/call_log_generator.h"
 
 namespace quorvel {
 namespace {
@@ -160,7 +160,7 @@ TEST(CallRecordsTest, RecordsOfGeneratedLogsAgreeWithLinesAndTotalsUnderEveryTar
             run.readLog.Init();
             run.window.SetExtInfoChecked(seed == 2);
             testing::WriteFileBytes(run.window.CurrentSettings().ModemLogPath,
-                                    testing::GenerateCallLog(seed, 400));
+                                    generator::CallLog(seed, 400));
             run.readLog.Analyse("03-05-1998", "12-31-2003");
             ASSERT_GT(run.window.calls.size(), 100u);
             ExpectRecordsMatchTheRun(run);
@@ -220,7 +220,7 @@ TEST(CallRecordsTest, RecordsCarryTheMinutesAndPricesOfEachKindOfCall) {
 TEST(CallRecordsTest, HandingOutRecordsLeavesTheLinesAndTotalsAsTheyAre) {
     AnalysisBench plain;
     RecordedRun recorded;
-    const std::string log = testing::GenerateCallLog(7, 200);
+    const std::string log = generator::CallLog(7, 200);
     plain.WriteLog(log);
     testing::WriteFileBytes(recorded.window.CurrentSettings().ModemLogPath, log);
     plain.readLog.Analyse("03-05-1998", "12-31-2003");

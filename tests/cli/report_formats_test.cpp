@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cli/report_command.h"
+#include "log_generator/call_log.h"
 #include "platform/number_format.h"
 #include "tests/cli/report_outcome.h"
-#include "tests/support/call_log_generator.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_environment.h"
 
@@ -143,7 +143,7 @@ protected:
         const std::string demo = testing::ReadFileBytes(QUORVEL_DEMO_LOG);
         std::vector<Case> cases = {{"demo log", demo, defaultSettings}};
         for (std::uint32_t seed : {11u, 12u}) {
-            const std::string generated = testing::GenerateCallLog(seed, 300);
+            const std::string generated = generator::CallLog(seed, 300);
             cases.push_back({"generated " + std::to_string(seed), generated, defaultSettings});
             cases.push_back({"generated, fixture tariff", generated, fixtureSettings});
             cases.push_back({"generated, free minutes", generated, freeMinutesSettings});
@@ -427,7 +427,7 @@ TEST_F(ReportFormatsTest, AComparedFileWithoutSettingsIsAFailedRowAndNeverTheChe
 }
 
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
-    testing::WriteFileBytes(log, testing::GenerateCallLog(3, 50));
+    testing::WriteFileBytes(log, generator::CallLog(3, 50));
     RegionalSettings odd = RegionalSettings::Neutral();
     odd.CurrencySymbol = "¤";
     odd.ThousandSeparator = "'";

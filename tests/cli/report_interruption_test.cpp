@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "cli/report_command.h"
-#include "tests/support/call_log_generator.h"
+#include "log_generator/call_log.h"
 #include "tests/support/scratch_directory.h"
 
 extern char** environ;
@@ -205,7 +205,7 @@ class ReportInterruptionTest : public ::testing::TestWithParam<SignalCase> {
 protected:
     // Large enough that a pipe's worth of call lines is a small part of it.
     static const std::string& LargeLog() {
-        static const std::string log = testing::GenerateCallLog(21, 60000);
+        static const std::string log = generator::CallLog(21, 60000);
         return log;
     }
 

@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
+#include "log_generator/call_log.h"
 #include "platform/interruption.h"
 #include "tests/analysis/analysis_support.h"
 #include "tests/reduction/reducing_bench.h"
-#include "tests/support/call_log_generator.h"
 #include "tests/support/planned_interruption.h"
 
 namespace quorvel::testing {
@@ -67,7 +67,7 @@ TEST_P(InterruptedScanTest, LeavesTheLogAsItWasAndNothingBesideIt) {
     TReadLog readLog(window);
     readLog.Init();
     // Over three mebibytes, so that the scan asks at two of them.
-    const std::string log = GenerateCallLog(5, 14000);
+    const std::string log = generator::CallLog(5, 14000);
     const std::filesystem::path logPath = window.CurrentSettings().ModemLogPath;
     const std::filesystem::path tempPath = window.CurrentSettings().TempFilePath;
     WriteFileBytes(logPath, log);

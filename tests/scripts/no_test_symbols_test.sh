@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The programs hold nothing of the test support: `nm -C` of each shows no symbol of it. The
-# control, a test binary, must show them, or the search proves nothing.
+# The programs hold nothing of the test support or the log generator: `nm -C` of each shows no
+# symbol of them. The control, a test binary, must show them, or the search proves nothing.
 #   no_test_symbols_test.sh CONTROL PROGRAM...
 set -euo pipefail
 control="$1"
 shift
-pattern='HeadlessWindow|HeadlessDateList|ScratchDirectory|PinTestEnvironment|quorvel::testing::|testing::Test\b'
+pattern='HeadlessWindow|HeadlessDateList|ScratchDirectory|PinTestEnvironment|quorvel::testing::|testing::Test\b|quorvel::generator::'
 
 if ! nm -C "$control" | grep -E "$pattern" >/dev/null; then
     echo "FAIL: no test-support symbol found in the control $control"

@@ -5,19 +5,21 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvel::bench {
+#include "log_generator/log_lines.h"
+
+namespace quorvel::generator {
 
 // Writes a modem log as the modem driver would over many years of use: modem open and init
 // lines, dial sessions with redials after BUSY or NO CARRIER, connections of a few minutes to
 // several hours (across midnight and weekends too), hang-ups and session statistics. The same
 // seed and size give the same bytes. Lines end in CR LF and are handed out in large chunks.
-class LogGenerator {
+class LargeLog {
 public:
     using Sink = std::function<void(std::string_view chunk)>;
 
     // The log starts on 01-01-1996; the pauses between sessions shrink for very large sizes so
     // that the last date stays within year 9999.
-    LogGenerator(std::uint64_t seed, std::uint64_t sizeBytes);
+    LargeLog(std::uint64_t seed, std::uint64_t sizeBytes);
 
     // Writes sessions until at least `sizeBytes` are out, ending with the whole line that
     // reaches that size. Gives the number of bytes written.
@@ -50,11 +52,11 @@ private:
     std::int64_t day_;          // days since 1970-01-01
     std::int64_t centisecond_;  // of the day
     std::int64_t prefixDay_ = -1;
-    char datePrefix_[11];  // "MM-DD-YYYY "
+    DateText prefixDate_{};  // of prefixDay_
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     std::uint64_t written_ = 0;
     const Sink* sink_ = nullptr;
 };
 
-}  // namespace quorvel::bench
+}  // namespace quorvel::generator

@@ -1,66 +1,28 @@
-#include "bench/log_generator.h"
+#include "log_generator/large_log.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace quorvel::bench {
+namespace quorvel::generator {
 
 namespace {
 
 constexpr std::size_t kBufferBytes = 8u << 20;
 constexpr std::size_t kLongestLine = 256;
-constexpr std::int64_t kCentisecondsPerDay = 24 * 60 * 60 * 100;
-constexpr std::int64_t kSecond = 100;
-constexpr std::int64_t kMinute = 60 * kSecond;
-constexpr std::int64_t kHour = 60 * kMinute;
 // What one session takes in the log on average; only used to spread the dates.
 constexpr std::uint64_t kMeanSessionBytes = 900;
 constexpr std::int64_t kMeanCallSeconds = 50 * 60;
-
-struct CivilDate {
-    std::int64_t year;
-    int month;
-    int day;
-};
-
-// Days since 1970-01-01 in the proleptic Gregorian calendar, both ways.
-constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-constexpr CivilDate CivilFromDays(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
-}
 
 constexpr std::int64_t kFirstDay = DaysFromCivil(1996, 1, 1);
 constexpr std::int64_t kLastDay = DaysFromCivil(9999, 12, 31);
 static_assert(CivilFromDays(kLastDay).year == 9999 && CivilFromDays(kLastDay).day == 31);
 
-void PutTwoDigits(char* out, std::int64_t value) {
-    out[0] = static_cast<char>('0' + value / 10);
-    out[1] = static_cast<char>('0' + value % 10);
-}
-
 constexpr std::array<int, 6> kSpeeds = {14400, 19200, 26400, 28800, 31200, 33600};
 
 }  // namespace
 
-std::uint64_t LogGenerator::Random::Next() {
+std::uint64_t LargeLog::Random::Next() {
     // splitmix64: fast, and good enough to look irregular.
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -68,14 +30,14 @@ std::uint64_t LogGenerator::Random::Next() {
     return z ^ (z >> 31);
 }
 
-std::int64_t LogGenerator::Random::Between(std::int64_t low, std::int64_t high) {
+std::int64_t LargeLog::Random::Between(std::int64_t low, std::int64_t high) {
     const auto width = static_cast<std::uint64_t>(high - low) + 1;
     return low + static_cast<std::int64_t>(Next() % width);
 }
 
-bool LogGenerator::Random::Chance(int percent) { return Between(0, 99) < percent; }
+bool LargeLog::Random::Chance(int percent) { return Between(0, 99) < percent; }
 
-LogGenerator::LogGenerator(std::uint64_t seed, std::uint64_t sizeBytes)
+LargeLog::LargeLog(std::uint64_t seed, std::uint64_t sizeBytes)
     : random_{seed},
       sizeBytes_(sizeBytes),
       day_(kFirstDay),
@@ -90,7 +52,7 @@ LogGenerator::LogGenerator(std::uint64_t seed, std::uint64_t sizeBytes)
     centisecond_ = random_.Between(8 * kHour, 22 * kHour);
 }
 
-std::uint64_t LogGenerator::Write(const Sink& sink) {
+std::uint64_t LargeLog::Write(const Sink& sink) {
     sink_ = &sink;
     while (!Full()) {
         Session();
@@ -100,7 +62,7 @@ std::uint64_t LogGenerator::Write(const Sink& sink) {
     return written_;
 }
 
-void LogGenerator::Session() {
+void LargeLog::Session() {
     Advance(random_.Between(60, 2 * meanPauseSeconds_ - 60) * kSecond + random_.Between(0, 99));
     Line("Opening Modem");
     Line("Standard Modem in use.");
@@ -131,7 +93,7 @@ void LogGenerator::Session() {
     Line("Closing modem.");
 }
 
-bool LogGenerator::Dial() {
+bool LargeLog::Dial() {
     Advance(random_.Between(5, 90));
     Line("Dialing.");
     Advance(random_.Between(1, 5));
@@ -167,7 +129,7 @@ bool LogGenerator::Dial() {
     return false;
 }
 
-void LogGenerator::Connection() {
+void LargeLog::Connection() {
     const int speed = kSpeeds[static_cast<std::size_t>(
         random_.Between(0, static_cast<std::int64_t>(kSpeeds.size()) - 1))];
     LineWithNumber("Recv: CONNECT ", static_cast<std::uint64_t>(speed), "");
@@ -211,46 +173,30 @@ void LogGenerator::Connection() {
     Line("Closing modem.");
 }
 
-void LogGenerator::Advance(std::int64_t centiseconds) {
+void LargeLog::Advance(std::int64_t centiseconds) {
     centisecond_ += centiseconds;
     day_ += centisecond_ / kCentisecondsPerDay;
     centisecond_ %= kCentisecondsPerDay;
     day_ = std::min(day_, kLastDay);
 }
 
-void LogGenerator::PutDatePrefix() {
+void LargeLog::PutDatePrefix() {
     if (prefixDay_ != day_) {
-        const CivilDate date = CivilFromDays(day_);
-        PutTwoDigits(datePrefix_, date.month);
-        datePrefix_[2] = '-';
-        PutTwoDigits(datePrefix_ + 3, date.day);
-        datePrefix_[5] = '-';
-        PutTwoDigits(datePrefix_ + 6, date.year / 100);
-        PutTwoDigits(datePrefix_ + 8, date.year % 100);
-        datePrefix_[10] = ' ';
+        prefixDate_ = DateTextOf(day_);
         prefixDay_ = day_;
     }
-    char* out = buffer_.data() + used_;
-    std::memcpy(out, datePrefix_, sizeof datePrefix_);
-    out += sizeof datePrefix_;
-    const std::int64_t seconds = centisecond_ / kSecond;
-    PutTwoDigits(out, seconds / 3600);
-    out[2] = ':';
-    PutTwoDigits(out + 3, seconds / 60 % 60);
-    out[5] = ':';
-    PutTwoDigits(out + 6, seconds % 60);
-    out[8] = '.';
-    PutTwoDigits(out + 9, centisecond_ % kSecond);
-    std::memcpy(out + 11, " - ", 3);
-    used_ += sizeof datePrefix_ + 14;
+    Put(View(prefixDate_));
+    Put(" ");
+    Put(View(TimeTextOf(centisecond_)));
+    Put(kEventSeparator);
 }
 
-void LogGenerator::Put(std::string_view text) {
+void LargeLog::Put(std::string_view text) {
     std::memcpy(buffer_.data() + used_, text.data(), text.size());
     used_ += text.size();
 }
 
-void LogGenerator::Line(std::string_view event) {
+void LargeLog::Line(std::string_view event) {
     if (Full()) {
         return;
     }
@@ -259,12 +205,12 @@ void LogGenerator::Line(std::string_view event) {
     }
     PutDatePrefix();
     Put(event);
-    Put("\r\n");
+    Put(kLineEnd);
     Advance(random_.Between(0, 8));
 }
 
-void LogGenerator::LineWithNumber(std::string_view before, std::uint64_t number,
-                                  std::string_view after) {
+void LargeLog::LineWithNumber(std::string_view before, std::uint64_t number,
+                              std::string_view after) {
     std::array<char, 96> text{};
     std::memcpy(text.data(), before.data(), before.size());
     std::array<char, 20> digits{};
@@ -281,7 +227,7 @@ void LogGenerator::LineWithNumber(std::string_view before, std::uint64_t number,
     Line(std::string_view(text.data(), length + after.size()));
 }
 
-void LogGenerator::Flush() {
+void LargeLog::Flush() {
     if (used_ > 0) {
         (*sink_)(std::string_view(buffer_.data(), used_));
         written_ += used_;
@@ -289,4 +235,4 @@ void LogGenerator::Flush() {
     }
 }
 
-}  // namespace quorvel::bench
+}  // namespace quorvel::generator

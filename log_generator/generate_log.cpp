@@ -1,4 +1,5 @@
 // generate-log --seed N --size BYTES OUT: writes a large, realistic modem log for benchmarks.
+// generate-log --demo DAYS OUT: writes the demo's modem log of DAYS days (28: demo/modemlog.txt).
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -10,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "bench/log_generator.h"
+#include "log_generator/demo_log.h"
+#include "log_generator/large_log.h"
 
 namespace {
 
@@ -37,8 +39,12 @@ std::optional<std::uint64_t> ParseCount(std::string_view text) {
     return std::nullopt;
 }
 
+// The demo log is made in memory, some 2 KB a day: a century at most.
+constexpr std::uint64_t kMostDemoDays = 100 * 365;
+
 int Usage() {
-    std::cerr << "usage: generate-log --seed N --size BYTES[K|M|G] OUT\n";
+    std::cerr << "usage: generate-log --seed N --size BYTES[K|M|G] OUT\n"
+                 "       generate-log --demo DAYS OUT\n";
     return 2;
 }
 
@@ -47,22 +53,26 @@ int Usage() {
 int main(int argc, char** argv) {
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> size;
+    std::optional<std::uint64_t> days;
     std::optional<std::filesystem::path> out;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if ((argument == "--seed" || argument == "--size") && i + 1 < argc) {
+        if ((argument == "--seed" || argument == "--size" || argument == "--demo") &&
+            i + 1 < argc) {
             const auto value = ParseCount(argv[++i]);
             if (!value) {
                 return Usage();
             }
-            (argument == "--seed" ? seed : size) = value;
+            (argument == "--seed" ? seed : argument == "--size" ? size : days) = value;
         } else if (!out && !argument.starts_with("-")) {
             out = argument;
         } else {
             return Usage();
         }
     }
-    if (!seed || !size || !out) {
+    const bool demo = days && !seed && !size;
+    if (!out || (!demo && (!seed || !size || days)) ||
+        (demo && (*days < 1 || *days > kMostDemoDays))) {
         return Usage();
     }
 
@@ -76,10 +86,14 @@ int main(int argc, char** argv) {
                   << "\n";
         return 1;
     }
-    quorvel::bench::LogGenerator generator(*seed, *size);
-    generator.Write([&file](std::string_view chunk) {
+    const auto write = [&file](std::string_view chunk) {
         file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    });
+    };
+    if (demo) {
+        write(quorvel::generator::DemoLog(static_cast<int>(*days)));
+    } else {
+        quorvel::generator::LargeLog(*seed, *size).Write(write);
+    }
     file.close();
     if (!file) {
         std::cerr << "generate-log: cannot write " << partial << "\n";

@@ -1,11 +1,13 @@
-#include "tests/support/call_log_generator.h"
+#include "log_generator/call_log.h"
 
+#include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
 
-#include "platform/date.h"
+#include "log_generator/log_lines.h"
 
-namespace quorvel::testing {
+namespace quorvel::generator {
 
 namespace {
 
@@ -22,31 +24,25 @@ public:
         minute_ %= 1440;
     }
 
-    void Line(std::string_view event) { Line(DateText(), event); }
+    void Line(std::string_view event) { Line(View(DateTextOf(day_)), event); }
 
-    void Line(const std::string& dateText, std::string_view event) {
-        const std::string time = TwoDigits(minute_ / 60) + ":" + TwoDigits(minute_ % 60);
-        Raw(dateText + " " + time + ":" + TwoDigits(Between(0, 59)) + ".00 - " +
-            std::string(event));
+    // A line at a random second of the current minute.
+    void Line(std::string_view dateText, std::string_view event) {
+        const TimeText time = TimeTextOf(minute_ * kMinute + Between(0, 59) * kSecond);
+        AppendLine(log_, dateText, View(time), event);
     }
 
-    void Raw(const std::string& line) { log_ += line + "\r\n"; }
-
-    std::string DateText() const {
-        const CivilDate date = DecodeDate(day_);
-        return TwoDigits(date.month) + "-" + TwoDigits(date.day) + "-" + std::to_string(date.year);
+    // A line whose hour and minute fields hold `hourAndMinute`, which need not be digits.
+    void LineWithTime(std::string_view hourAndMinute, std::string_view event) {
+        AppendLine(log_, View(DateTextOf(day_)), std::string(hourAndMinute) + ":00.00", event);
     }
 
     std::string TakeLog() { return std::move(log_); }
 
 private:
-    static std::string TwoDigits(int value) {
-        return std::string(1, char('0' + value / 10)) + char('0' + value % 10);
-    }
-
     std::mt19937 random_;
-    DateValue day_ = EncodeDate(1998, 3, 5);
-    int minute_ = 9 * 60;
+    std::int64_t day_ = DaysFromCivil(1998, 3, 5);
+    std::int64_t minute_ = 9 * 60;
     std::string log_;
 };
 
@@ -57,7 +53,7 @@ constexpr std::string_view kHangup = "Hanging up the modem.";
 
 }  // namespace
 
-std::string GenerateCallLog(std::uint32_t seed, int sessions) {
+std::string CallLog(std::uint32_t seed, int sessions) {
     CallLogWriter log(seed);
     for (int session = 0; session < sessions; ++session) {
         log.Pass(log.Between(1, 3 * 1440));
@@ -100,7 +96,7 @@ std::string GenerateCallLog(std::uint32_t seed, int sessions) {
                 log.Line(kDial);
                 log.Line("0,-15-1998", kConnect);
                 log.Pass(length);
-                log.Raw(log.DateText() + " ab:cd:00.00 - " + std::string(kHangup));
+                log.LineWithTime("ab:cd", kHangup);
                 break;
             case 6:  // an unanswered *173* dial whose mark carries over
                 log.Line(kDial);
@@ -119,4 +115,4 @@ std::string GenerateCallLog(std::uint32_t seed, int sessions) {
     return log.TakeLog();
 }
 
-}  // namespace quorvel::testing
+}  // namespace quorvel::generator
