@@ -116,8 +116,8 @@ TEST(PlantedFilesTest, AGarbageJournalIsToldOnceAndTheLogIsReduced) {
 
 struct LinkCase {
     const char* name;
-    bool dangling;
-    bool reduce;
+    bool dangling = false;
+    bool reduce = false;
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
@@ -146,14 +146,13 @@ TEST_P(TempLinkTest, IsRefusedLikeADevice) {
     EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "0,00 (0 dials)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, TempLinkTest,
-                         ::testing::Values(LinkCase{"ToAFileKept", false, false},
-                                           LinkCase{"ToAFileReduced", false, true},
-                                           LinkCase{"DanglingKept", true, false},
-                                           LinkCase{"DanglingReduced", true, true}),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Links, TempLinkTest,
+    ::testing::Values(LinkCase{.name = "ToAFileKept"},
+                      LinkCase{.name = "ToAFileReduced", .reduce = true},
+                      LinkCase{.name = "DanglingKept", .dangling = true},
+                      LinkCase{.name = "DanglingReduced", .dangling = true, .reduce = true}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 // An existing temporary file in a folder where others may put another file in its place is
 // not used; a new one there is.

@@ -180,9 +180,9 @@ TEST(LeaseBreakTest, WhatAnOpenerAppendsDuringASlowRewriteIsKept) {
 struct SwapCase {
     const char* name;
     FileOperation when;  // the writer opens at the first such operation on `at` after the scan
-    bool onLog;          // otherwise on the replacement's rename
-    bool reduced;
-    std::vector<std::string> messages;
+    bool onLog = false;  // otherwise on the replacement's rename
+    bool reduced = false;
+    std::vector<std::string> messages = {};
 };
 
 void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
@@ -221,12 +221,12 @@ TEST_P(SwapWriterTest, AWriterHoldingTheLogLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Moments, SwapWriterTest,
     ::testing::Values(
-        SwapCase{"BeforeTheRename",
-                 FileOperation::Read,
-                 true,
-                 false,
-                 {"The modemlog is open in another program, so it is not reduced this time."}},
-        SwapCase{"AtTheRename", FileOperation::Rename, false, true, {}}),
+        SwapCase{.name = "BeforeTheRename",
+                 .when = FileOperation::Read,
+                 .onLog = true,
+                 .messages = {"The modemlog is open in another program, so it is not reduced "
+                              "this time."}},
+        SwapCase{.name = "AtTheRename", .when = FileOperation::Rename, .reduced = true}),
     [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
