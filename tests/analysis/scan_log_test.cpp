@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                         LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
                  .totals = {.dialPrice = 0.125 + 1.5, .minutesPrice = 9.92},
                  .lines = {"03-16-1998 : 10:00-10:30 = 11,42"}},
+        // The *173* mark ends with the call it was used for.
+        ScanCase{.name = "Mark173EndsWithItsCall",
+                 .log = LogLine(kMon, "09:00", kDial) + LogLine(kMon, "09:00", kDial173) +
+                        LogLine(kMon, "09:00", kConnect) + LogLine(kMon, "09:30", kHangup) +
+                        Call(kMon, "10:00", "10:30"),
+                 .totals =
+                     {.dials = 2, .connects = 2, .dialPrice = 0.25 + 1.5, .minutesPrice = 2 * 9.92},
+                 .lines = {"03-16-1998 : 09:00-09:30 = 11,42", "03-16-1998 : 10:00-10:30 = 10,04"}},
         ScanCase{.name = "ConnectionWithoutHangupIsNeverPriced",
                  .log = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kConnect)},
         // Connected on To, hung up the next day: priced, listed with the connect date.
