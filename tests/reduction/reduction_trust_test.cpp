@@ -154,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{.name = "DanglingReduced", .dangling = true, .reduce = true}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
+// Emptying a temporary file with a second name would empty the other file too.
+TEST(TempHardLinkTest, IsRefusedLikeADevice) {
+    ReducingBench bench;
+    const Victim victim(bench.directory / "victim");
+    std::filesystem::create_hard_link(victim.path, bench.tempPath());
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(victim.Untouched());
+    EXPECT_EQ(bench.LogBytes(), FullLog());
+    EXPECT_EQ(bench.MessageTexts(), std::vector<std::string>{"Error! Could not create tempfile " +
+                                                             bench.tempPath().string() +
+                                                             ". Please ensure that the path and "
+                                                             "filename is valid."});
+}
+
 // An existing temporary file in a folder where others may put another file in its place is
 // not used; a new one there is.
 TEST(TempFolderTest, AnExistingTempFileInAnOpenFolderIsNotUsed) {
