@@ -139,14 +139,15 @@ TEST(HalfRewrittenLogTest, NoRunShowsItsTotals) {
     EXPECT_FALSE(std::filesystem::exists(bench.journal()));
 }
 
-// Fails nothing; at the `count`th write to `log`, lets a writer open the log and waits until
-// the system has let it through, as a slow disk would make a rewrite outlast the lease.
+// Fails nothing; at the `count`th `operation` on `at`, lets a writer open `log` and waits
+// until the system has let it through, as a slow disk would make a rewrite outlast the lease.
 class WriterDuringTheRewrite : public FileFaults {
 public:
-    WriterDuringTheRewrite(std::filesystem::path log, int count)
-        : log_(std::move(log)), count_(count) {}
+    WriterDuringTheRewrite(std::filesystem::path log, FileOperation operation,
+                           std::filesystem::path at, int count)
+        : log_(std::move(log)), operation_(operation), at_(std::move(at)), count_(count) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
-        if (operation == FileOperation::Write && path == log_ && --count_ == 0) {
+        if (operation == operation_ && path == at_ && --count_ == 0) {
             Succeeded(StartHeldWriter(log_, 3, std::chrono::milliseconds(0)));
         }
         return 0;
@@ -154,6 +155,8 @@ public:
 
 private:
     std::filesystem::path log_;
+    FileOperation operation_;
+    std::filesystem::path at_;
     mutable int count_;
 };
 
@@ -166,7 +169,7 @@ TEST(LeaseBreakTest, WhatAnOpenerAppendsDuringASlowRewriteIsKept) {
     const LeaseBreakTime shortBreak(1);
     InPlaceBench bench;
     // The first write marks the log, the second is the rewrite's first block.
-    const WriterDuringTheRewrite slow(bench.log, 2);
+    const WriterDuringTheRewrite slow(bench.log, FileOperation::Write, bench.log, 2);
 
     const std::string interrupted = bench.AsUser(kAnalyse, slow);
     EXPECT_NE(interrupted.find("another program opened it meanwhile"), std::string::npos)
@@ -175,6 +178,26 @@ TEST(LeaseBreakTest, WhatAnOpenerAppendsDuringASlowRewriteIsKept) {
 
     EXPECT_EQ(finished, "");
     EXPECT_EQ(ReadFileBytes(bench.log), bench.ReducedByRename() + HeldLines(3));
+}
+
+// An open that breaks the lease after the scan, while the lines after it are copied and
+// before the log is marked, leaves the log as it is, with what the opener appended.
+TEST(LeaseBreakTest, AnOpenBeforeTheRewriteLeavesTheLog) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to set the lease-break time and to act as another user";
+    }
+    const LeaseBreakTime shortBreak(1);
+    InPlaceBench bench;
+    // The source is synced once the log's lines after the scan are in it.
+    const WriterDuringTheRewrite early(bench.log, FileOperation::Sync, bench.places().source, 1);
+
+    const std::string messages = bench.AsUser(kAnalyse, early);
+
+    EXPECT_EQ(messages,
+              "The modemlog is open in another program, so it is not reduced this time.\n");
+    EXPECT_EQ(ReadFileBytes(bench.log), bench.original + HeldLines(3));
+    EXPECT_FALSE(std::filesystem::exists(bench.journal()));
+    EXPECT_FALSE(std::filesystem::exists(bench.places().source));
 }
 
 struct SwapCase {
