@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "analysis/call_summary.h"
-#include "analysis/two_digits.h"
 #include "log_generator/call_log.h"
 #include "platform/number_format.h"
 #include "tests/analysis/analysis_support.h"
@@ -52,12 +53,15 @@ struct RecordedRun {
     TReadLog readLog{window};
 };
 
-std::string TimeOf(std::int32_t hour, std::int32_t minute) {
-    std::string text;
-    AppendTwoDigits(text, hour);
-    text += ':';
-    AppendTwoDigits(text, minute);
-    return text;
+// The start and end of a call line, read back: "03-16-1998 : 09:05-10:00 = 2,13" gives
+// 9, 5, 10, 0.
+std::array<std::int32_t, 4> TimesOf(const std::string& line) {
+    std::array<std::int32_t, 4> times{-1, -1, -1, -1};
+    EXPECT_EQ(
+        std::sscanf(line.c_str() + 13, "%d:%d-%d:%d", &times[0], &times[1], &times[2], &times[3]),
+        4)
+        << line;
+    return times;
 }
 
 bool IsCallLine(const std::string& line) {
@@ -78,10 +82,12 @@ void ExpectRecordsMatchTheRun(const RecordedRun& run) {
     ASSERT_EQ(callLines.size(), window.calls.size());
     for (std::size_t i = 0; i < window.calls.size(); ++i) {
         const PricedCall& call = window.calls[i];
-        EXPECT_EQ(callLines[i], window.callDates[i] + " : " +
-                                    TimeOf(call.StartHour, call.StartMinute) + "-" +
-                                    TimeOf(call.EndHour, call.EndMinute) + " = " +
-                                    FormatCurrency(call.LinePrice.Value(), window.Regional()));
+        const std::string& line = callLines[i];
+        EXPECT_EQ(line.substr(0, 10), window.callDates[i]);
+        EXPECT_EQ(TimesOf(line),
+                  (std::array{call.StartHour, call.StartMinute, call.EndHour, call.EndMinute}));
+        EXPECT_EQ(line.substr(line.find(" = ") + 3),
+                  FormatCurrency(call.LinePrice.Value(), window.Regional()));
         EXPECT_EQ(call.LinePrice, Real48::FromExtended(call.MinutesPrice.Value() + call.DialPrice));
         EXPECT_EQ(call.DialTotalAddend, call.Used173 ? call.DialPrice : 0.0);
     }

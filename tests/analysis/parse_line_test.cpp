@@ -9,13 +9,15 @@
 namespace quorvel::testing {
 namespace {
 
+constexpr std::int32_t kUnchanged = 77;  // the hour and minute before the line
+
 struct ParseCase {
     std::string line;
     std::string dateText;
-    std::int32_t hour;    // 77: left unchanged
-    std::int32_t minute;  // 77: left unchanged
-    bool dateRead;
-    std::vector<std::string> errorLines;
+    std::int32_t hour = kUnchanged;
+    std::int32_t minute = kUnchanged;
+    bool dateRead = true;
+    std::vector<std::string> errorLines = {};
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -37,8 +39,8 @@ void ExpectParsed(const ParseCase& c, bool primeDate) {
     }
     const DateValue before = EncodeDate(1997, 1, 2);
     readLog.LogDate = before;
-    std::int32_t hour = 77;
-    std::int32_t minute = 77;
+    std::int32_t hour = kUnchanged;
+    std::int32_t minute = kUnchanged;
     std::string dateText = "previous text that is long";
 
     readLog.ParseLine(c.line, hour, minute, dateText);
@@ -61,63 +63,57 @@ TEST_P(ParseLineTest, ReadsALineOfTheLastConvertedDateAlike) { ExpectParsed(GetP
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLineTest,
     ::testing::Values(
-        ParseCase{"03-15-1998 21:16:50.55 - Dialing", "03-15-1998", 21, 16, true, {}},
+        ParseCase{.line = "03-15-1998 21:16:50.55 - Dialing",
+                  .dateText = "03-15-1998",
+                  .hour = 21,
+                  .minute = 16},
         // Separators are not looked at; a blank before a digit is that digit.
-        ParseCase{"03/15/1998T 9x 5", "03/15/1998", 9, 5, true, {}},
-        ParseCase{"02-30-1998 21:16:50.55 - Dialing",
-                  "02-30-1998",
-                  21,
-                  16,
-                  false,
-                  {"Error while reading date [02-30-1998] : Invalid argument to date encode"}},
-        ParseCase{"03-15-1998 9 :16:50.55 - Dialing",
-                  "03-15-1998",
-                  77,
-                  77,
-                  true,
-                  {"Error : Not a number at Hours position. [9 ] is not a number."}},
-        ParseCase{"03-15-1998 21:1x:50.55",
-                  "03-15-1998",
-                  21,
-                  77,
-                  true,
-                  {"Error : Not a number at Minutes position. [1x] is not a number."}},
-        ParseCase{"Modem log of the second line",
-                  "Modem log ",
-                  77,
-                  77,
-                  false,
-                  {"Error while reading date [Modem log ] : 'em' is not a valid integer value",
-                   "Error : Not a number at Hours position. [f ] is not a number."}},
+        ParseCase{.line = "03/15/1998T 9x 5", .dateText = "03/15/1998", .hour = 9, .minute = 5},
+        ParseCase{.line = "02-30-1998 21:16:50.55 - Dialing",
+                  .dateText = "02-30-1998",
+                  .hour = 21,
+                  .minute = 16,
+                  .dateRead = false,
+                  .errorLines = {"Error while reading date [02-30-1998] : Invalid argument to "
+                                 "date encode"}},
+        ParseCase{.line = "03-15-1998 9 :16:50.55 - Dialing",
+                  .dateText = "03-15-1998",
+                  .errorLines = {"Error : Not a number at Hours position. [9 ] is not a number."}},
+        ParseCase{.line = "03-15-1998 21:1x:50.55",
+                  .dateText = "03-15-1998",
+                  .hour = 21,
+                  .errorLines = {"Error : Not a number at Minutes position. [1x] is not a "
+                                 "number."}},
+        ParseCase{.line = "Modem log of the second line",
+                  .dateText = "Modem log ",
+                  .dateRead = false,
+                  .errorLines = {"Error while reading date [Modem log ] : 'em' is not a valid "
+                                 "integer value",
+                                 "Error : Not a number at Hours position. [f ] is not a number."}},
         // Hours of up to two characters are taken as they are, without a range check.
-        ParseCase{"03-15-1998 99:-5", "03-15-1998", 99, -5, true, {}},
+        ParseCase{.line = "03-15-1998 99:-5", .dateText = "03-15-1998", .hour = 99, .minute = -5},
         // Short lines: missing characters count as blanks, nothing past the end is read.
-        ParseCase{"",
-                  "          ",
-                  77,
-                  77,
-                  false,
-                  {"Error while reading date [          ] : '  ' is not a valid integer value",
-                   "Error : Not a number at Hours position. [  ] is not a number."}},
-        ParseCase{"03-15-1998 21:1",
-                  "03-15-1998",
-                  21,
-                  77,
-                  true,
-                  {"Error : Not a number at Minutes position. [1 ] is not a number."}},
-        ParseCase{"03-15-1998 2",
-                  "03-15-1998",
-                  77,
-                  77,
-                  true,
-                  {"Error : Not a number at Hours position. [2 ] is not a number."}},
-        ParseCase{"03-15",
-                  "03-15     ",
-                  77,
-                  77,
-                  false,
-                  {"Error while reading date [03-15     ] : '    ' is not a valid integer value",
-                   "Error : Not a number at Hours position. [  ] is not a number."}}));
+        ParseCase{.line = "",
+                  .dateText = "          ",
+                  .dateRead = false,
+                  .errorLines = {"Error while reading date [          ] : '  ' is not a valid "
+                                 "integer value",
+                                 "Error : Not a number at Hours position. [  ] is not a number."}},
+        ParseCase{.line = "03-15-1998 21:1",
+                  .dateText = "03-15-1998",
+                  .hour = 21,
+                  .errorLines = {"Error : Not a number at Minutes position. [1 ] is not a "
+                                 "number."}},
+        ParseCase{.line = "03-15-1998 2",
+                  .dateText = "03-15-1998",
+                  .errorLines = {"Error : Not a number at Hours position. [2 ] is not a number."}},
+        ParseCase{
+            .line = "03-15",
+            .dateText = "03-15     ",
+            .dateRead = false,
+            .errorLines = {"Error while reading date [03-15     ] : '    ' is not a valid "
+                           "integer value",
+                           "Error : Not a number at Hours position. [  ] is not a number."}}));
 
 TEST(ParseLineDateTest, EachLineSetsItsOwnDate) {
     HeadlessWindow window;

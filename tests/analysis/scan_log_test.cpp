@@ -9,16 +9,24 @@
 namespace quorvel::testing {
 namespace {
 
+const std::string kMon = std::string(kMonday);
+const std::string kTue = std::string(kTuesday);
+
+// Unless a case says otherwise: the one dial and connect of a call at the default tariff.
+struct ScanTotals {
+    std::uint32_t dials = 1;
+    std::uint32_t connects = 1;
+    double dialPrice = 0.125;
+    double minutesPrice = 0.0;
+};
+
 struct ScanCase {
     const char* name;
     std::string log;
-    std::string from;
-    std::string to;
-    std::uint32_t dials;
-    std::uint32_t connects;
-    double dialTotal;
-    double minutesTotal;
-    std::vector<std::string> lines;
+    std::string from = kMon;
+    std::string to = kMon;
+    ScanTotals totals = {};
+    std::vector<std::string> lines = {};
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -34,15 +42,12 @@ TEST_P(ScanStateTest, CountsAndPricesTheTakenLines) {
     bench.readLog.Analyse(c.from, c.to);
 
     const TTotals& totals = bench.readLog.Totals;
-    EXPECT_EQ(totals.Dials, c.dials);
-    EXPECT_EQ(totals.Connects, c.connects);
-    EXPECT_NEAR(static_cast<double>(totals.DialTotal.Value()), c.dialTotal, 1e-9);
-    EXPECT_NEAR(static_cast<double>(totals.MinutesTotal.Value()), c.minutesTotal, 1e-9);
+    EXPECT_EQ(totals.Dials, c.totals.dials);
+    EXPECT_EQ(totals.Connects, c.totals.connects);
+    EXPECT_NEAR(static_cast<double>(totals.DialTotal.Value()), c.totals.dialPrice, 1e-9);
+    EXPECT_NEAR(static_cast<double>(totals.MinutesTotal.Value()), c.totals.minutesPrice, 1e-9);
     EXPECT_EQ(bench.window.Lines(), c.lines);
 }
-
-const std::string kMon = std::string(kMonday);
-const std::string kTue = std::string(kTuesday);
 
 std::string Call(const std::string& date, const char* connect, const char* hangup) {
     return LogLine(date, "10:00", kDial) + LogLine(date, connect, kConnect) +
@@ -52,148 +57,85 @@ std::string Call(const std::string& date, const char* connect, const char* hangu
 INSTANTIATE_TEST_SUITE_P(
     Calls, ScanStateTest,
     ::testing::Values(
-        ScanCase{"OneCall",
-                 LogLine(kMon, "20:59", kOther) + Call(kMon, "21:05", "21:47"),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 6.88,
-                 {"03-16-1998 : 21:05-21:47 = 7,00"}},
-        ScanCase{"RedialCountsOnce",
-                 LogLine(kMon, "10:00", kDial) + Call(kMon, "10:01", "10:09"),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 2.88,
-                 {"03-16-1998 : 10:01-10:09 = 3,01"}},
-        ScanCase{"UnansweredDialIsCountedNotPriced",
-                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kHangup) +
-                     Call(kMon, "11:00", "11:00"),
-                 kMon,
-                 kMon,
-                 2,
-                 1,
-                 0.25,
-                 0.32,
-                 {"03-16-1998 : 11:00-11:00 = 0,45"}},
+        ScanCase{.name = "OneCall",
+                 .log = LogLine(kMon, "20:59", kOther) + Call(kMon, "21:05", "21:47"),
+                 .totals = {.minutesPrice = 6.88},
+                 .lines = {"03-16-1998 : 21:05-21:47 = 7,00"}},
+        ScanCase{.name = "RedialCountsOnce",
+                 .log = LogLine(kMon, "10:00", kDial) + Call(kMon, "10:01", "10:09"),
+                 .totals = {.minutesPrice = 2.88},
+                 .lines = {"03-16-1998 : 10:01-10:09 = 3,01"}},
+        ScanCase{.name = "UnansweredDialIsCountedNotPriced",
+                 .log = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kHangup) +
+                        Call(kMon, "11:00", "11:00"),
+                 .totals = {.dials = 2, .dialPrice = 0.25, .minutesPrice = 0.32},
+                 .lines = {"03-16-1998 : 11:00-11:00 = 0,45"}},
         // The *173* mark of an unanswered dial carries over to the next connected call.
-        ScanCase{"Mark173CarriesOver",
-                 LogLine(kMon, "09:00", kDial) + LogLine(kMon, "09:00", kDial173) +
-                     LogLine(kMon, "09:01", kHangup) + Call(kMon, "10:00", "10:30"),
-                 kMon,
-                 kMon,
-                 2,
-                 1,
-                 0.25 + 1.5,
-                 9.92,
-                 {"03-16-1998 : 10:00-10:30 = 11,42"}},
-        ScanCase{"Call173OfEffect173MinutesPaysDialPriceTwice",
-                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kDial173) +
-                     LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:29", kHangup),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.25,
-                 9.6,
-                 {"03-16-1998 : 10:00-10:29 = 9,73"}},
-        ScanCase{"Call173OneMinuteLongerPaysDialPrice173",
-                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kDial173) +
-                     LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125 + 1.5,
-                 9.92,
-                 {"03-16-1998 : 10:00-10:30 = 11,42"}},
-        ScanCase{"ConnectionWithoutHangupIsNeverPriced",
-                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kConnect),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 0.0,
-                 {}},
+        ScanCase{.name = "Mark173CarriesOver",
+                 .log = LogLine(kMon, "09:00", kDial) + LogLine(kMon, "09:00", kDial173) +
+                        LogLine(kMon, "09:01", kHangup) + Call(kMon, "10:00", "10:30"),
+                 .totals = {.dials = 2, .dialPrice = 0.25 + 1.5, .minutesPrice = 9.92},
+                 .lines = {"03-16-1998 : 10:00-10:30 = 11,42"}},
+        ScanCase{.name = "Call173OfEffect173MinutesPaysDialPriceTwice",
+                 .log = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kDial173) +
+                        LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:29", kHangup),
+                 .totals = {.dialPrice = 0.25, .minutesPrice = 9.6},
+                 .lines = {"03-16-1998 : 10:00-10:29 = 9,73"}},
+        ScanCase{.name = "Call173OneMinuteLongerPaysDialPrice173",
+                 .log = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kDial173) +
+                        LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
+                 .totals = {.dialPrice = 0.125 + 1.5, .minutesPrice = 9.92},
+                 .lines = {"03-16-1998 : 10:00-10:30 = 11,42"}},
+        // The *173* mark ends with the call it was used for.
+        ScanCase{.name = "Mark173EndsWithItsCall",
+                 .log = LogLine(kMon, "09:00", kDial) + LogLine(kMon, "09:00", kDial173) +
+                        LogLine(kMon, "09:00", kConnect) + LogLine(kMon, "09:30", kHangup) +
+                        Call(kMon, "10:00", "10:30"),
+                 .totals =
+                     {.dials = 2, .connects = 2, .dialPrice = 0.25 + 1.5, .minutesPrice = 2 * 9.92},
+                 .lines = {"03-16-1998 : 09:00-09:30 = 11,42", "03-16-1998 : 10:00-10:30 = 10,04"}},
+        ScanCase{.name = "ConnectionWithoutHangupIsNeverPriced",
+                 .log = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:01", kConnect)},
         // Connected on To, hung up the next day: priced, listed with the connect date.
-        ScanCase{"CallAcrossMidnightOfTo",
-                 LogLine(kMon, "23:50", kDial) + LogLine(kMon, "23:55", kConnect) +
-                     LogLine(kTue, "00:04", kHangup) + Call(kTue, "10:00", "10:09"),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 10 * 0.16,
-                 {"03-16-1998 : 23:55-00:04 = 1,73"}},
+        ScanCase{.name = "CallAcrossMidnightOfTo",
+                 .log = LogLine(kMon, "23:50", kDial) + LogLine(kMon, "23:55", kConnect) +
+                        LogLine(kTue, "00:04", kHangup) + Call(kTue, "10:00", "10:09"),
+                 .totals = {.minutesPrice = 10 * 0.16},
+                 .lines = {"03-16-1998 : 23:55-00:04 = 1,73"}},
         // A counted dial waits on To: the hang-up after To is not taken.
-        ScanCase{"HangupAfterToWhileDialPending",
-                 LogLine(kMon, "23:00", kDial) + LogLine(kMon, "23:01", kConnect) +
-                     LogLine(kMon, "23:50", kDial) + LogLine(kTue, "00:10", kHangup),
-                 kMon,
-                 kMon,
-                 2,
-                 1,
-                 0.25,
-                 0.0,
-                 {}},
+        ScanCase{.name = "HangupAfterToWhileDialPending",
+                 .log = LogLine(kMon, "23:00", kDial) + LogLine(kMon, "23:01", kConnect) +
+                        LogLine(kMon, "23:50", kDial) + LogLine(kTue, "00:10", kHangup),
+                 .totals = {.dials = 2, .dialPrice = 0.25}},
         // A connect line outside the window still sets the call's start time and date.
-        ScanCase{"ConnectOutsideWindowReplacesStart",
-                 LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kConnect) +
-                     LogLine(kTue, "11:00", kConnect) + LogLine(kTue, "11:09", kHangup),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 3.2,
-                 {"03-17-1998 : 11:00-11:09 = 3,33"}},
-        ScanCase{"LinesBeforeFromAreNotTaken",
-                 Call(kMon, "10:00", "10:09") + Call(kTue, "10:00", "10:00"),
-                 kTue,
-                 kTue,
-                 1,
-                 1,
-                 0.125,
-                 0.32,
-                 {"03-17-1998 : 10:00-10:00 = 0,45"}},
-        ScanCase{"FromAfterToCountsNothing",
-                 Call(kMon, "10:00", "10:09") + Call(kTue, "10:00", "10:00"),
-                 kTue,
-                 kMon,
-                 0,
-                 0,
-                 0.0,
-                 0.0,
-                 {}},
+        ScanCase{.name = "ConnectOutsideWindowReplacesStart",
+                 .log = LogLine(kMon, "10:00", kDial) + LogLine(kMon, "10:00", kConnect) +
+                        LogLine(kTue, "11:00", kConnect) + LogLine(kTue, "11:09", kHangup),
+                 .totals = {.minutesPrice = 3.2},
+                 .lines = {"03-17-1998 : 11:00-11:09 = 3,33"}},
+        ScanCase{.name = "LinesBeforeFromAreNotTaken",
+                 .log = Call(kMon, "10:00", "10:09") + Call(kTue, "10:00", "10:00"),
+                 .from = kTue,
+                 .to = kTue,
+                 .totals = {.minutesPrice = 0.32},
+                 .lines = {"03-17-1998 : 10:00-10:00 = 0,45"}},
+        ScanCase{.name = "FromAfterToCountsNothing",
+                 .log = Call(kMon, "10:00", "10:09") + Call(kTue, "10:00", "10:00"),
+                 .from = kTue,
+                 .to = kMon,
+                 .totals = {.dials = 0, .connects = 0, .dialPrice = 0.0}},
         // A line with both the dial token and the *173* token is a dial line.
-        ScanCase{"DialTokenWinsOver173",
-                 LogLine(kMon, "10:00", "Dialing Send: ATDT*###*(##)######") +
-                     LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 9.92,
-                 {"03-16-1998 : 10:00-10:30 = 10,04"}},
+        ScanCase{.name = "DialTokenWinsOver173",
+                 .log = LogLine(kMon, "10:00", "Dialing Send: ATDT*###*(##)######") +
+                        LogLine(kMon, "10:00", kConnect) + LogLine(kMon, "10:30", kHangup),
+                 .totals = {.minutesPrice = 9.92},
+                 .lines = {"03-16-1998 : 10:00-10:30 = 10,04"}},
         // A connect line is parsed twice, so its error line comes twice.
-        ScanCase{"ConnectErrorLineTwice",
-                 LogLine(kMon, "10:00", kDial) + kMon + " 1x:00:00.00 - " + std::string(kConnect) +
-                     "\r\n",
-                 kMon,
-                 kMon,
-                 1,
-                 1,
-                 0.125,
-                 0.0,
-                 {"Error : Not a number at Hours position. [1x] is not a number.",
-                  "Error : Not a number at Hours position. [1x] is not a number."}}),
+        ScanCase{.name = "ConnectErrorLineTwice",
+                 .log = LogLine(kMon, "10:00", kDial) + kMon + " 1x:00:00.00 - " +
+                        std::string(kConnect) + "\r\n",
+                 .lines = {"Error : Not a number at Hours position. [1x] is not a number.",
+                           "Error : Not a number at Hours position. [1x] is not a number."}}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 TEST(ScanLogTest, DialsAreCountedByTheirWeekday) {

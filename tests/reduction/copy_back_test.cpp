@@ -59,8 +59,8 @@ struct FaultCase {
     const char* name;
     FileOperation operation;
     Target target;
-    bool logReduced;
-    bool eraseMessage;  // otherwise "Tempfile error: " and the system's text
+    bool logReduced = false;
+    bool eraseMessage = false;  // otherwise "Tempfile error: " and the system's text
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -101,17 +101,30 @@ TEST_P(CopyBackFaultTest, LogIsNeverLostAndTheFailureShown) {
     EXPECT_FALSE(bench.readLog.TempFile.IsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CopyBackFaultTest,
-    ::testing::Values(
-        FaultCase{"TempEraseFails", FileOperation::Erase, Target::Temp, true, true},
-        FaultCase{"ReplacementRefused", FileOperation::OpenWrite, Target::Replacement, false,
-                  false},
-        FaultCase{"ReplacementWriteFails", FileOperation::Write, Target::Replacement, false, false},
-        FaultCase{"ReplacementSyncFails", FileOperation::Sync, Target::Replacement, false, false},
-        FaultCase{"RenameRefused", FileOperation::Rename, Target::Log, false, false},
-        FaultCase{"AppendedBytesUnreadable", FileOperation::Read, Target::Log, false, false}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, CopyBackFaultTest,
+                         ::testing::Values(FaultCase{.name = "TempEraseFails",
+                                                     .operation = FileOperation::Erase,
+                                                     .target = Target::Temp,
+                                                     .logReduced = true,
+                                                     .eraseMessage = true},
+                                           FaultCase{.name = "ReplacementRefused",
+                                                     .operation = FileOperation::OpenWrite,
+                                                     .target = Target::Replacement},
+                                           FaultCase{.name = "ReplacementWriteFails",
+                                                     .operation = FileOperation::Write,
+                                                     .target = Target::Replacement},
+                                           FaultCase{.name = "ReplacementSyncFails",
+                                                     .operation = FileOperation::Sync,
+                                                     .target = Target::Replacement},
+                                           FaultCase{.name = "RenameRefused",
+                                                     .operation = FileOperation::Rename,
+                                                     .target = Target::Log},
+                                           FaultCase{.name = "AppendedBytesUnreadable",
+                                                     .operation = FileOperation::Read,
+                                                     .target = Target::Log}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The replacement fills the disk while the scan writes it: the scan goes on to its totals, the
 // log stays as it is, and the failure is told once the scan has ended.

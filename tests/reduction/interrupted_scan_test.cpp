@@ -48,10 +48,10 @@ public:
 
 struct InterruptCase {
     const char* name;
-    std::optional<std::uint64_t> at;
-    bool reduce;
+    std::optional<std::uint64_t> at = std::nullopt;  // none: before the first line
+    bool reduce = true;
     // Another program puts a file of its own where the temporary file was.
-    bool tempReplaced;
+    bool tempReplaced = false;
 };
 
 void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
@@ -109,10 +109,11 @@ TEST_P(InterruptedScanTest, LeavesTheLogAsItWasAndNothingBesideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterruptedScanTest,
-    ::testing::Values(InterruptCase{"before the first line", std::nullopt, true, false},
-                      InterruptCase{"at the second mebibyte", 2u << 20, true, false},
-                      InterruptCase{"keeping the log", 2u << 20, false, false},
-                      InterruptCase{"with the tempfile replaced", 2u << 20, true, true}),
+    ::testing::Values(
+        InterruptCase{.name = "before the first line"},
+        InterruptCase{.name = "at the second mebibyte", .at = 2u << 20},
+        InterruptCase{.name = "keeping the log", .at = 2u << 20, .reduce = false},
+        InterruptCase{.name = "with the tempfile replaced", .at = 2u << 20, .tempReplaced = true}),
     [](const ::testing::TestParamInfo<InterruptCase>& info) {
         std::string name = info.param.name;
         for (char& c : name) {

@@ -84,8 +84,8 @@ TEST(LogGuardTest, ASecondRunDuringAReductionLeavesTheLogAndTheTempFileAlone) {
 
 struct NodeCase {
     const char* name;
-    bool isLog;  // otherwise the temporary file
-    bool fifo;   // otherwise a copy of /dev/null
+    bool isLog = false;  // otherwise the temporary file
+    bool fifo = false;   // otherwise a copy of /dev/null
 };
 
 void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
@@ -123,8 +123,10 @@ TEST_P(SpecialFileTest, IsNeitherReplacedNorErasedNorWaitedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, SpecialFileTest,
-    ::testing::Values(NodeCase{"TempIsDevice", false, false}, NodeCase{"TempIsFifo", false, true},
-                      NodeCase{"LogIsDevice", true, false}, NodeCase{"LogIsFifo", true, true}),
+    ::testing::Values(NodeCase{.name = "TempIsDevice"},
+                      NodeCase{.name = "TempIsFifo", .fifo = true},
+                      NodeCase{.name = "LogIsDevice", .isLog = true},
+                      NodeCase{.name = "LogIsFifo", .isLog = true, .fifo = true}),
     [](const ::testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
 
 // The file that was scanned is the one checked: a larger log put in its place meanwhile is
@@ -198,12 +200,12 @@ TEST(LogGuardTest, ATokenThatCanNeverMatchTurnsTheReductionOff) {
 
 struct OwnerCase {
     const char* name;
-    uid_t runAs;                // 0: root
-    std::vector<gid_t> groups;  // of the user who runs
-    uid_t directoryOwner;       // of the log's folder, with a group of the same number
-    unsigned directoryMode;
-    unsigned logMode;  // the log, owned by 1000:1000
-    bool reduced;
+    uid_t runAs;                     // 0: root
+    std::vector<gid_t> groups = {};  // of the user who runs
+    uid_t directoryOwner = 1000;     // of the log's folder, with a group of the same number
+    unsigned directoryMode = 0755;
+    unsigned logMode = 0644;  // the log, owned by 1000:1000
+    bool reduced = false;
 };
 
 void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
@@ -265,21 +267,38 @@ TEST_P(LogOwnerTest, KeepsOwnerGroupAndModeOrLeavesTheLogAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Owners, LogOwnerTest,
     ::testing::Values(
-        OwnerCase{"RootReducesAnotherUsersLog", 0, {}, 1000, 0755, 0664, true},
-        OwnerCase{"GroupMemberCannotKeepTheOwner", 1001, {1000}, 1000, 0775, 0664, false},
-        OwnerCase{"RootLeavesALogWithoutWriteBits", 0, {}, 1000, 0755, 0444, false},
-        OwnerCase{"OtherUserInAWritableFolder", 1001, {}, 1000, 0777, 0644, false},
-        OwnerCase{"OtherUserInAClosedFolder", 1001, {}, 1000, 0755, 0644, false},
-        OwnerCase{"OwnerInAFolderThatTakesNoNewFile", 1000, {}, 1000, 0555, 0644, true},
-        OwnerCase{"OwnerInAClosedStickyFolderOfRoot", 1000, {}, 0, 01755, 0644, true},
-        OwnerCase{"OwnerInAnOpenStickyFolderOfRoot", 1000, {}, 0, 01777, 0600, true}),
+        OwnerCase{
+            .name = "RootReducesAnotherUsersLog", .runAs = 0, .logMode = 0664, .reduced = true},
+        OwnerCase{.name = "GroupMemberCannotKeepTheOwner",
+                  .runAs = 1001,
+                  .groups = {1000},
+                  .directoryMode = 0775,
+                  .logMode = 0664},
+        OwnerCase{.name = "RootLeavesALogWithoutWriteBits", .runAs = 0, .logMode = 0444},
+        OwnerCase{.name = "OtherUserInAWritableFolder", .runAs = 1001, .directoryMode = 0777},
+        OwnerCase{.name = "OtherUserInAClosedFolder", .runAs = 1001},
+        OwnerCase{.name = "OwnerInAFolderThatTakesNoNewFile",
+                  .runAs = 1000,
+                  .directoryMode = 0555,
+                  .reduced = true},
+        OwnerCase{.name = "OwnerInAClosedStickyFolderOfRoot",
+                  .runAs = 1000,
+                  .directoryOwner = 0,
+                  .directoryMode = 01755,
+                  .reduced = true},
+        OwnerCase{.name = "OwnerInAnOpenStickyFolderOfRoot",
+                  .runAs = 1000,
+                  .directoryOwner = 0,
+                  .directoryMode = 01777,
+                  .logMode = 0600,
+                  .reduced = true}),
     [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
 
 struct WriterCase {
     const char* name;
     LogWriter::Kind kind;
-    bool reduced;
-    std::vector<std::string> messages;
+    bool reduced = false;
+    std::vector<std::string> messages = {};
 };
 
 void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
@@ -316,11 +335,13 @@ TEST_P(AppendingWriterTest, NothingAppendedDuringAReductionIsLost) {
 }
 
 const auto kWriterCases = ::testing::Values(
-    WriterCase{"KeepsTheLogOpen",
-               LogWriter::Kind::KeepsTheLogOpen,
-               false,
-               {"The modemlog is open in another program, so it is not reduced this time."}},
-    WriterCase{"OpensTheLogForEachLine", LogWriter::Kind::OpensTheLogForEachLine, true, {}});
+    WriterCase{
+        .name = "KeepsTheLogOpen",
+        .kind = LogWriter::Kind::KeepsTheLogOpen,
+        .messages = {"The modemlog is open in another program, so it is not reduced this time."}},
+    WriterCase{.name = "OpensTheLogForEachLine",
+               .kind = LogWriter::Kind::OpensTheLogForEachLine,
+               .reduced = true});
 
 std::string WriterCaseName(const ::testing::TestParamInfo<WriterCase>& info) {
     return info.param.name;
@@ -331,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, AppendingWriterTest, kWriterCases, WriterCaseN
 struct CrashCase {
     const char* name;
     FileOperation operation;
-    bool onJournal;  // otherwise on the log
+    bool onJournal = false;  // otherwise on the log
     int count;
 };
 
@@ -373,11 +394,15 @@ TEST_P(InterruptedRewriteTest, IsFinishedByTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, InterruptedRewriteTest,
     // The log's first write and sync are its mark.
-    ::testing::Values(CrashCase{"BeforeTheFirstWrite", FileOperation::Write, false, 2},
-                      CrashCase{"MidWrite", FileOperation::Write, false, 3},
-                      CrashCase{"BeforeTheCut", FileOperation::Sync, false, 2},
-                      CrashCase{"AfterTheCut", FileOperation::Sync, false, 3},
-                      CrashCase{"BeforeTheJournalIsRemoved", FileOperation::Erase, true, 1}),
+    ::testing::Values(
+        CrashCase{.name = "BeforeTheFirstWrite", .operation = FileOperation::Write, .count = 2},
+        CrashCase{.name = "MidWrite", .operation = FileOperation::Write, .count = 3},
+        CrashCase{.name = "BeforeTheCut", .operation = FileOperation::Sync, .count = 2},
+        CrashCase{.name = "AfterTheCut", .operation = FileOperation::Sync, .count = 3},
+        CrashCase{.name = "BeforeTheJournalIsRemoved",
+                  .operation = FileOperation::Erase,
+                  .onJournal = true,
+                  .count = 1}),
     [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
 
 // A journal whose log is no longer the file its path names is not acted on: the file now there

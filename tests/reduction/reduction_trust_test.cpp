@@ -116,8 +116,8 @@ TEST(PlantedFilesTest, AGarbageJournalIsToldOnceAndTheLogIsReduced) {
 
 struct LinkCase {
     const char* name;
-    bool dangling;
-    bool reduce;
+    bool dangling = false;
+    bool reduce = false;
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
@@ -146,14 +146,29 @@ TEST_P(TempLinkTest, IsRefusedLikeADevice) {
     EXPECT_EQ(bench.window.TotalText(TotalField::DialPrice), "0,00 (0 dials)");
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, TempLinkTest,
-                         ::testing::Values(LinkCase{"ToAFileKept", false, false},
-                                           LinkCase{"ToAFileReduced", false, true},
-                                           LinkCase{"DanglingKept", true, false},
-                                           LinkCase{"DanglingReduced", true, true}),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Links, TempLinkTest,
+    ::testing::Values(LinkCase{.name = "ToAFileKept"},
+                      LinkCase{.name = "ToAFileReduced", .reduce = true},
+                      LinkCase{.name = "DanglingKept", .dangling = true},
+                      LinkCase{.name = "DanglingReduced", .dangling = true, .reduce = true}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// Emptying a temporary file with a second name would empty the other file too.
+TEST(TempHardLinkTest, IsRefusedLikeADevice) {
+    ReducingBench bench;
+    const Victim victim(bench.directory / "victim");
+    std::filesystem::create_hard_link(victim.path, bench.tempPath());
+
+    bench.readLog.Analyse(kMon, kMon);
+
+    EXPECT_TRUE(victim.Untouched());
+    EXPECT_EQ(bench.LogBytes(), FullLog());
+    EXPECT_EQ(bench.MessageTexts(), std::vector<std::string>{"Error! Could not create tempfile " +
+                                                             bench.tempPath().string() +
+                                                             ". Please ensure that the path and "
+                                                             "filename is valid."});
+}
 
 // An existing temporary file in a folder where others may put another file in its place is
 // not used; a new one there is.

@@ -3,6 +3,7 @@
 // and a writer that opens the log at the swap and holds it.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,15 +71,30 @@ void WaitForALeaseBreak() {
 }
 
 // Sets the system's lease-break time for the test, and puts the old one back.
+// Tests run side by side in processes of their own: each holds a lock on the setting while it
+// changes it, so that none puts back another's value.
 class LeaseBreakTime {
 public:
-    explicit LeaseBreakTime(int seconds) {
+    explicit LeaseBreakTime(int seconds)
+        : lock_(::open("/tmp/quorvel-test-lease-break-time.lock", O_RDWR | O_CREAT | O_CLOEXEC,
+                       0600)) {
+        if (lock_ >= 0) {
+            ::flock(lock_, LOCK_EX);
+        }
         std::ifstream("/proc/sys/fs/lease-break-time") >> old_;
         std::ofstream("/proc/sys/fs/lease-break-time") << seconds;
     }
-    ~LeaseBreakTime() { std::ofstream("/proc/sys/fs/lease-break-time") << old_; }
+    LeaseBreakTime(const LeaseBreakTime&) = delete;
+    LeaseBreakTime& operator=(const LeaseBreakTime&) = delete;
+    ~LeaseBreakTime() {
+        std::ofstream("/proc/sys/fs/lease-break-time") << old_;
+        if (lock_ >= 0) {
+            ::close(lock_);
+        }
+    }
 
 private:
+    int lock_;
     int old_ = 45;
 };
 
@@ -139,14 +155,15 @@ TEST(HalfRewrittenLogTest, NoRunShowsItsTotals) {
     EXPECT_FALSE(std::filesystem::exists(bench.journal()));
 }
 
-// Fails nothing; at the `count`th write to `log`, lets a writer open the log and waits until
-// the system has let it through, as a slow disk would make a rewrite outlast the lease.
+// Fails nothing; at the `count`th `operation` on `at`, lets a writer open `log` and waits
+// until the system has let it through, as a slow disk would make a rewrite outlast the lease.
 class WriterDuringTheRewrite : public FileFaults {
 public:
-    WriterDuringTheRewrite(std::filesystem::path log, int count)
-        : log_(std::move(log)), count_(count) {}
+    WriterDuringTheRewrite(std::filesystem::path log, FileOperation operation,
+                           std::filesystem::path at, int count)
+        : log_(std::move(log)), operation_(operation), at_(std::move(at)), count_(count) {}
     int ErrorFor(FileOperation operation, const std::filesystem::path& path) const override {
-        if (operation == FileOperation::Write && path == log_ && --count_ == 0) {
+        if (operation == operation_ && path == at_ && --count_ == 0) {
             Succeeded(StartHeldWriter(log_, 3, std::chrono::milliseconds(0)));
         }
         return 0;
@@ -154,6 +171,8 @@ public:
 
 private:
     std::filesystem::path log_;
+    FileOperation operation_;
+    std::filesystem::path at_;
     mutable int count_;
 };
 
@@ -166,7 +185,7 @@ TEST(LeaseBreakTest, WhatAnOpenerAppendsDuringASlowRewriteIsKept) {
     const LeaseBreakTime shortBreak(1);
     InPlaceBench bench;
     // The first write marks the log, the second is the rewrite's first block.
-    const WriterDuringTheRewrite slow(bench.log, 2);
+    const WriterDuringTheRewrite slow(bench.log, FileOperation::Write, bench.log, 2);
 
     const std::string interrupted = bench.AsUser(kAnalyse, slow);
     EXPECT_NE(interrupted.find("another program opened it meanwhile"), std::string::npos)
@@ -177,12 +196,32 @@ TEST(LeaseBreakTest, WhatAnOpenerAppendsDuringASlowRewriteIsKept) {
     EXPECT_EQ(ReadFileBytes(bench.log), bench.ReducedByRename() + HeldLines(3));
 }
 
+// An open that breaks the lease after the scan, while the lines after it are copied and
+// before the log is marked, leaves the log as it is, with what the opener appended.
+TEST(LeaseBreakTest, AnOpenBeforeTheRewriteLeavesTheLog) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to set the lease-break time and to act as another user";
+    }
+    const LeaseBreakTime shortBreak(1);
+    InPlaceBench bench;
+    // The source is synced once the log's lines after the scan are in it.
+    const WriterDuringTheRewrite early(bench.log, FileOperation::Sync, bench.places().source, 1);
+
+    const std::string messages = bench.AsUser(kAnalyse, early);
+
+    EXPECT_EQ(messages,
+              "The modemlog is open in another program, so it is not reduced this time.\n");
+    EXPECT_EQ(ReadFileBytes(bench.log), bench.original + HeldLines(3));
+    EXPECT_FALSE(std::filesystem::exists(bench.journal()));
+    EXPECT_FALSE(std::filesystem::exists(bench.places().source));
+}
+
 struct SwapCase {
     const char* name;
     FileOperation when;  // the writer opens at the first such operation on `at` after the scan
-    bool onLog;          // otherwise on the replacement's rename
-    bool reduced;
-    std::vector<std::string> messages;
+    bool onLog = false;  // otherwise on the replacement's rename
+    bool reduced = false;
+    std::vector<std::string> messages = {};
 };
 
 void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
@@ -221,12 +260,12 @@ TEST_P(SwapWriterTest, AWriterHoldingTheLogLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Moments, SwapWriterTest,
     ::testing::Values(
-        SwapCase{"BeforeTheRename",
-                 FileOperation::Read,
-                 true,
-                 false,
-                 {"The modemlog is open in another program, so it is not reduced this time."}},
-        SwapCase{"AtTheRename", FileOperation::Rename, false, true, {}}),
+        SwapCase{.name = "BeforeTheRename",
+                 .when = FileOperation::Read,
+                 .onLog = true,
+                 .messages = {"The modemlog is open in another program, so it is not reduced "
+                              "this time."}},
+        SwapCase{.name = "AtTheRename", .when = FileOperation::Rename, .reduced = true}),
     [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
