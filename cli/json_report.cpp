@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/number_format.h"
+#include "platform/windows1252.h"
 #include "report/record_texts.h"
 #include "report/summary_table.h"
 
@@ -44,6 +45,13 @@ Json TotalsJson(const TTotals& totals, const RegionalSettings& regional) {
             {"total", Money(totals.DialTotal.Value() + totals.MinutesTotal.Value(), regional)}};
 }
 
+// Lines and messages of the window, which quote the log's text beside the locale's.
+std::vector<std::string> WindowTexts(const std::vector<std::string>& texts) {
+    std::vector<std::string> converted;
+    for (const std::string& text : texts) converted.push_back(WindowTextToUtf8(text));
+    return converted;
+}
+
 Json StatisticsJson(const TReadLog& readLog, const std::vector<std::string>& lines) {
     Json perWeekday = Json::object();
     for (std::size_t day = 0; day < 7; ++day) {
@@ -69,7 +77,8 @@ Json SummaryRowJson(const SummaryRow& row, const RegionalSettings& regional) {
             {"total", Money(row.Total(), regional)}};
 }
 
-// Log lines and settings files may hold bytes that are no UTF-8; they become U+FFFD.
+// The log's text and the window's are made UTF-8 before they go in; what else is no UTF-8
+// (from a settings file) becomes U+FFFD.
 std::string Dump(const Json& value, int indent = -1) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
@@ -100,7 +109,7 @@ void JsonReportWriter::AddPricedCall(const PricedCall& call) {
     days_.AddPricedCall(call);
     StartCalls();
     const Json record = {{"date", Nullable(IsoDateOf(call.When))},
-                         {"date_text", call.When.DateText},
+                         {"date_text", Windows1252ToUtf8(call.When.DateText)},
                          {"start", TimeText(call.StartHour, call.StartMinute)},
                          {"end", TimeText(call.EndHour, call.EndMinute)},
                          {"normal_minutes", call.NormalMinutes},
@@ -120,8 +129,8 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     out_ << (anyCall_ ? "\n]" : "]");
     const bool analysed = ending.analysed;
     Member(out_, "range",
-           {{"from", analysed ? Json(ending.from) : Json(nullptr)},
-            {"to", analysed ? Json(ending.to) : Json(nullptr)}});
+           {{"from", analysed ? Json(Windows1252ToUtf8(ending.from)) : Json(nullptr)},
+            {"to", analysed ? Json(Windows1252ToUtf8(ending.to)) : Json(nullptr)}});
     out_ << ",\n\"dials_per_day\":[";
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
@@ -142,10 +151,11 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     Member(out_, "totals", totals);
     if (ending.statisticsLines) {
         Member(out_, "statistics",
-               ending.readLog != nullptr ? StatisticsJson(*ending.readLog, *ending.statisticsLines)
-                                         : Json(nullptr));
+               ending.readLog != nullptr
+                   ? StatisticsJson(*ending.readLog, WindowTexts(*ending.statisticsLines))
+                   : Json(nullptr));
     }
-    Member(out_, "messages", ending.messages);
+    Member(out_, "messages", WindowTexts(ending.messages));
     out_ << "\n}\n";
 }
 
@@ -170,7 +180,7 @@ void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
     });
     out << (first ? "]" : "\n]");
     Member(out, "totals", SummaryRowJson(summary.TotalsRow(), regional));
-    Member(out, "messages", messages);
+    Member(out, "messages", WindowTexts(messages));
     out << "\n}\n";
 }
 
@@ -187,12 +197,14 @@ void WriteComparisonJson(std::ostream& out, const std::vector<TariffResult>& res
             entry["difference"] = base ? Money(*total - *base, regional) : Json(nullptr);
             entry["cheapest"] = IsCheapest(result, results);
         } else {
-            entry["message"] = result.Message;
+            entry["message"] = WindowTextToUtf8(result.Message);
         }
         tariffs.push_back(std::move(entry));
     }
     const Json document = {
-        {"range", {{"from", from}, {"to", to}}}, {"tariffs", tariffs}, {"messages", messages}};
+        {"range", {{"from", Windows1252ToUtf8(from)}, {"to", Windows1252ToUtf8(to)}}},
+        {"tariffs", tariffs},
+        {"messages", WindowTexts(messages)}};
     out << Dump(document, 2) << '\n';
 }
 

@@ -1,6 +1,7 @@
 #include "platform/windows1252.h"
 
 #include <array>
+#include <cstddef>
 
 namespace quorvel {
 
@@ -31,7 +32,46 @@ void AppendUtf8(std::string& out, char16_t codePoint) {
     }
 }
 
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The lead byte's length and the range its second byte must lie in, which rules out
+        // overlong forms, surrogates and code points beyond U+10FFFF.
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high) return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string WindowTextToUtf8(std::string_view text) {
+    return IsUtf8(text) ? std::string(text) : Windows1252ToUtf8(text);
+}
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
     std::string text;

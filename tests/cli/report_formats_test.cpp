@@ -402,6 +402,51 @@ TEST_F(ReportFormatsTest, ComparisonAsTextAndCsvMarksTheCheapest) {
     EXPECT_EQ(rows[1].at("cheapest"), "1");
 }
 
+// Strict UTF-8, as nlohmann's dump with its default handler demands.
+bool IsUtf8(const std::string& text) {
+    try {
+        Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+TEST_F(ReportFormatsTest, CsvAndJsonGiveTheLogsWindows1252TextAsUtf8) {
+    // A call whose date holds bytes the code page defines and two it leaves undefined.
+    const std::string call =
+        "21:16:50.55 - Dialing.\r\n{0} 21:17:12.01 - Connection established "
+        "at 28800bps.\r\n{0} 21:26:40.00 - Hanging up the modem.\r\n";
+    const auto lines = [&](const std::string& date) {
+        std::string text = date + " " + call;
+        for (std::size_t at; (at = text.find("{0}")) != std::string::npos;) {
+            text.replace(at, 3, date);
+        }
+        return text;
+    };
+    const std::string oddDate = "\x80\xe4-\x9d\x81-1998";
+    const std::string oddDateUtf8 = "\u20ac\u00e4-\u009d\u0081-1998";
+    testing::WriteFileBytes(log, lines("03-05-1998") + lines(oddDate));
+
+    const Outcome csv = Run(On(noSettings, {"--format", "csv"}));
+    EXPECT_TRUE(IsUtf8(csv.out));
+    const auto rows = CsvTable(csv.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at("date"), "");
+    EXPECT_EQ(rows[1].at("date_text"), oddDateUtf8);
+
+    const Outcome json = Run(On(noSettings, {"--format", "json", "--statistics"}));
+    EXPECT_TRUE(IsUtf8(json.out));
+    const Json document = Json::parse(json.out);
+    EXPECT_EQ(document.at("calls").at(1).at("date_text"), oddDateUtf8);
+    EXPECT_EQ(document.at("range").at("to"), oddDateUtf8);
+    EXPECT_EQ(document.at("statistics").at("lines").at(2), "From 03-05-1998 to " + oddDateUtf8);
+
+    // The text report keeps the log's bytes.
+    const Outcome text = Run(On(noSettings, {"--statistics"}));
+    EXPECT_NE(text.out.find("From 03-05-1998 to " + oddDate + "\n"), std::string::npos);
+}
+
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
     testing::WriteFileBytes(log, testing::GenerateCallLog(3, 50));
     RegionalSettings odd = RegionalSettings::Neutral();

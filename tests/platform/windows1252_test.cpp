@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace quorvel {
 namespace {
@@ -47,6 +48,22 @@ TEST(Windows1252ToUtf8, ConvertsTextByteByByte) {
     EXPECT_EQ(Windows1252ToUtf8(std::string("a\0\x96z", 4)), std::string("a\0–z", 6));
     // Text that happens to be UTF-8 already is still read as the code page.
     EXPECT_EQ(Windows1252ToUtf8("\xc3\xa9"), "Ã©");
+}
+
+TEST(WindowTextToUtf8, KeepsUtf8AndReadsAnythingElseAsTheCodePage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"From 03-01-1998 to 03-31-1998", "From 03-01-1998 to 03-31-1998"},
+        {"Avg. cost pr. week....: 1,50 €", "Avg. cost pr. week....: 1,50 €"},
+        {"\xf0\x9f\x93\x9e \xf4\x8f\xbf\xbf", "\xf0\x9f\x93\x9e \xf4\x8f\xbf\xbf"},
+        {"From \x80\xe4-01-1998", "From €ä-01-1998"},
+        // Overlong forms, surrogates, beyond U+10FFFF, cut short, stray continuations.
+        {"\xc0\xaf", "À¯"},
+        {"\xed\xa0\x80", "í\u00a0€"},
+        {"\xf4\x90\x80\x80", "ô\u0090€€"},
+        {"\xe2\x82", "â‚"},
+        {"\xa9", "©"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(WindowTextToUtf8(text), expected) << text;
 }
 
 }  // namespace
