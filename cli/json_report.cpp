@@ -1,9 +1,11 @@
 #include "cli/json_report.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/number_format.h"
+#include "platform/real48_text.h"
 #include "platform/windows1252.h"
 #include "report/record_texts.h"
 #include "report/summary_table.h"
@@ -17,8 +19,27 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
 
-Json Money(long double amount, const RegionalSettings& regional) {
-    return {{"value", static_cast<double>(amount)}, {"text", FormatCurrency(amount, regional)}};
+// A 6-byte value as the shortest decimal that reads back to it; nlohmann writes the double
+// nearest that decimal as that decimal again.
+double StoredNumber(Real48 stored) {
+    const std::string text = ShortestText(stored);
+    double number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+// nlohmann writes a double as the shortest decimal that reads back to it.
+Json Money(double stored, const RegionalSettings& regional) {
+    return {{"value", stored}, {"text", FormatCurrency(stored, regional)}};
+}
+
+Json Money(Real48 stored, const RegionalSettings& regional) {
+    return {{"value", StoredNumber(stored)}, {"text", FormatCurrency(stored.Value(), regional)}};
+}
+
+// A sum that is never stored, as the double nearest it.
+Json Money(long double sum, const RegionalSettings& regional) {
+    return {{"value", static_cast<double>(sum)}, {"text", FormatCurrency(sum, regional)}};
 }
 
 Json Nullable(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
@@ -33,14 +54,14 @@ Json TariffJson(const Settings& settings) {
             {"normal_minute_price", settings.ExpUnitPrice},
             {"cheap_minute_price", settings.UnitPrice},
             {"dial_price_173", settings.DialPrice173},
-            {"minute_price_173", static_cast<double>(settings.UnitPrice173.Value())},
+            {"minute_price_173", StoredNumber(settings.UnitPrice173)},
             {"minutes_before_173", settings.Effect173}};
 }
 
 Json TotalsJson(const TTotals& totals, const RegionalSettings& regional) {
-    return {{"dial_price", Money(totals.DialTotal.Value(), regional)},
+    return {{"dial_price", Money(totals.DialTotal, regional)},
             {"dials", totals.Dials},
-            {"minutes_price", Money(totals.MinutesTotal.Value(), regional)},
+            {"minutes_price", Money(totals.MinutesTotal, regional)},
             {"connects", totals.Connects},
             {"total", Money(totals.DialTotal.Value() + totals.MinutesTotal.Value(), regional)}};
 }
@@ -72,8 +93,8 @@ Json SummaryRowJson(const SummaryRow& row, const RegionalSettings& regional) {
             {"normal_minutes", row.NormalMinutes},
             {"cheap_minutes", row.CheapMinutes},
             {"free_minutes", row.FreeMinutes},
-            {"dial_price", Money(row.DialPrice.Value(), regional)},
-            {"minutes_price", Money(row.MinutesPrice.Value(), regional)},
+            {"dial_price", Money(row.DialPrice, regional)},
+            {"minutes_price", Money(row.MinutesPrice, regional)},
             {"total", Money(row.Total(), regional)}};
 }
 
@@ -117,8 +138,8 @@ void JsonReportWriter::AddPricedCall(const PricedCall& call) {
                          {"free_minutes", call.FreeMinutes},
                          {"used_173", call.Used173},
                          {"dial_price", Money(call.DialPrice, regional_)},
-                         {"minutes_price", Money(call.MinutesPrice.Value(), regional_)},
-                         {"price", Money(call.LinePrice.Value(), regional_)},
+                         {"minutes_price", Money(call.MinutesPrice, regional_)},
+                         {"price", Money(call.LinePrice, regional_)},
                          {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional_)}};
     out_ << (anyCall_ ? ",\n" : "\n") << Dump(record);
     anyCall_ = true;
@@ -137,7 +158,7 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
         out_ << (firstDay ? "\n" : ",\n")
              << Dump({{"date", SummaryRowLabel(days_, day)},
                       {"dials", day.Dials},
-                      {"dial_price", Money(day.DialPrice.Value(), regional_)}});
+                      {"dial_price", Money(day.DialPrice, regional_)}});
         firstDay = false;
     });
     out_ << (firstDay ? "]" : "\n]");

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "cli/report_command.h"
+#include "platform/decimal_conversion.h"
 #include "platform/number_format.h"
+#include "platform/real48.h"
 #include "tests/cli/report_outcome.h"
 #include "tests/support/call_log_generator.h"
 #include "tests/support/scratch_directory.h"
@@ -400,6 +402,46 @@ TEST_F(ReportFormatsTest, ComparisonAsTextAndCsvMarksTheCheapest) {
     EXPECT_EQ(rows[0].at("cheapest"), "0");
     EXPECT_EQ(rows[1].at("difference"), "-0.67");
     EXPECT_EQ(rows[1].at("cheapest"), "1");
+}
+
+TEST_F(ReportFormatsTest, JsonWritesStoredAmountsAsTheShortestDecimalsThatReadBack) {
+    // The 6-byte price as the settings file gives it and as the document must write it.
+    const std::pair<std::string, std::string> prices[] = {
+        {"0,08", "0.08"},  {"0,13", "0.13"},   {"0,125", "0.125"},
+        {"1E38", "1e+38"}, {"1E-38", "1e-38"}, {"3E-39", "3e-39"},
+    };
+    testing::WriteFileBytes(log, "03-05-1998 21:16:50.55 - Dialing.\r\n");
+    const std::filesystem::path settings = scratch / "prices.ini";
+    for (const auto& [price, text] : prices) {
+        SCOPED_TRACE(price);
+        testing::WriteFileBytes(
+            settings, "[PRICES]\r\n_173UNITP=" + price + "\r\nDIALPRICE=" + price + "\r\n");
+        const Outcome outcome = Run(On(settings, {"--format", "json"}));
+        EXPECT_NE(outcome.out.find("\"dial_price\":" + text + ","), std::string::npos);
+        EXPECT_NE(outcome.out.find("\"minute_price_173\":" + text + ","), std::string::npos);
+        const Json tariff = Json::parse(outcome.out).at("tariff");
+        EXPECT_EQ(Real48::FromExtended(tariff.at("minute_price_173").get<double>()),
+                  Real48::FromExtended(StrToExtended(price)));
+    }
+
+    // Every call's amounts read back to the stored values that the CSV gives exactly.
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Use(c);
+        const auto rows = CsvTable(Run(On(c.settings, {"--format", "csv"})).out);
+        const Json calls = Json::parse(Run(On(c.settings, {"--format", "json"})).out).at("calls");
+        ASSERT_EQ(calls.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // The start price is a double, the minutes and line prices are 6-byte values.
+            for (const std::string column : {"dial_price", "minutes_price", "price"}) {
+                const double exact = std::stod(rows[i].at(column + "_value"));
+                const double written = calls[i].at(column).at("value").get<double>();
+                EXPECT_EQ(column == "dial_price" ? written : Real48::FromExtended(written).Value(),
+                          exact)
+                    << column;
+            }
+        }
+    }
 }
 
 // Strict UTF-8, as nlohmann's dump with its default handler demands.
