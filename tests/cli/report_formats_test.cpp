@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,6 +323,44 @@ TEST_F(ReportFormatsTest, SummaryRowsAddUpToTheTotalsTheWindowShows) {
             EXPECT_EQ(WithComma(rows.back().at("total")), window.total);
         }
     }
+}
+
+TEST_F(ReportFormatsTest, SummaryNamesWeekdaysAsTheExtendedInformationDoes) {
+    testing::WriteFileBytes(log, testing::ReadFileBytes(QUORVEL_DEMO_LOG));
+    RegionalSettings danish = RegionalSettings::Neutral();
+    danish.LongDayNames = {"Søndag", "Mandag", "Tirsdag", "Onsdag", "Torsdag", "Fredag", "Lørdag"};
+    const auto isDanish = [&](const std::string& name) {
+        return std::find(danish.LongDayNames.begin(), danish.LongDayNames.end(), name) !=
+               danish.LongDayNames.end();
+    };
+
+    // The weekday that begins each call's extended lines: "Mandag, March 2, 1998:".
+    std::set<std::string> extended;
+    std::istringstream lines(Run(On(noSettings, {"--extended"}), danish).out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string first = line.substr(0, line.find(", "));
+        if (line.ends_with(":") && isDanish(first)) extended.insert(first);
+    }
+    ASSERT_GE(extended.size(), 5u);
+
+    std::set<std::string> summary;
+    std::istringstream rows(Run(On(noSettings, {"--summary", "weekday"}), danish).out);
+    std::string heading;
+    std::getline(rows, heading);
+    for (std::string row; std::getline(rows, row) && !row.starts_with("Total ");) {
+        const std::string label = row.substr(0, row.find(' '));
+        EXPECT_TRUE(isDanish(label)) << row;
+        summary.insert(label);
+    }
+    EXPECT_TRUE(std::includes(summary.begin(), summary.end(), extended.begin(), extended.end()));
+
+    // CSV and JSON name the groups for programs, in English.
+    const auto csv =
+        CsvTable(Run(On(noSettings, {"--summary", "weekday", "--format", "csv"}), danish).out);
+    EXPECT_EQ(csv.front().at("weekday"), "Sunday");
+    const Json document =
+        Json::parse(Run(On(noSettings, {"--summary", "weekday", "--format", "json"}), danish).out);
+    EXPECT_EQ(document.at("rows").at(0).at("weekday"), "Sunday");
 }
 
 TEST_F(ReportFormatsTest, ComparisonPricesEachTariffAsTheReportWouldAndTouchesNoFile) {
