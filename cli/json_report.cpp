@@ -19,8 +19,8 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
 
-// A 6-byte value as the shortest decimal that reads back to it; nlohmann writes the double
-// nearest that decimal as that decimal again.
+// A 6-byte value as the double nearest the shortest decimal that reads back to it: nlohmann
+// writes that double with no more digits, in a text that reads back to the same double.
 double StoredNumber(Real48 stored) {
     const std::string text = ShortestText(stored);
     double number = 0;

@@ -174,6 +174,15 @@ std::uint64_t ScaledAndRounded(long double magnitude, int decimals) {
     return static_cast<std::uint64_t>(whole + (remainder >= half ? 1 : 0));
 }
 
+// An amount beyond 7 digits before the decimals, in the general format without a symbol.
+std::string LargeAmountText(long double value, const RegionalSettings& regional) {
+    constexpr int kCurrencyDigits = 7;
+    const std::string general = FormatGeneral(value, kCurrencyDigits);
+    const std::size_t comma = general.find(',');
+    if (comma == std::string::npos) return general;
+    return general.substr(0, comma) + regional.CurrencyDecimalSeparator + general.substr(comma + 1);
+}
+
 }  // namespace
 
 std::string FormatGeneral(long double value, int precision) {
@@ -191,19 +200,6 @@ std::string FormatGeneral(long double value, int precision) {
     }
     return out;
 }
-
-namespace {
-
-// An amount beyond 7 digits before the decimals, in the general format without a symbol.
-std::string LargeAmountText(long double value, const RegionalSettings& regional) {
-    constexpr int kCurrencyDigits = 7;
-    const std::string general = FormatGeneral(value, kCurrencyDigits);
-    const std::size_t comma = general.find(',');
-    if (comma == std::string::npos) return general;
-    return general.substr(0, comma) + regional.CurrencyDecimalSeparator + general.substr(comma + 1);
-}
-
-}  // namespace
 
 std::string FormatCurrency(long double value, const RegionalSettings& regional) {
     constexpr long double kLargest = 1e7L;

@@ -13,6 +13,17 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_environment.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef QUORVEL_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace quorvel {
 namespace {
 
@@ -221,12 +232,21 @@ protected:
     std::optional<testing::ScopedEnvironmentVariable> path_;
 };
 
+// glibc's newlocale loses the search path it builds from LOCPATH, which the leak checker must
+// not take for the program's.
+RegionalSettings FromLocalePath() {
+#ifdef QUORVEL_LEAK_CHECKS
+    const __lsan::ScopedDisabler glibcLosesTheSearchPath;
+#endif
+    return RegionalSettingsFromEnvironment();
+}
+
 TEST_F(CompiledLocales, GiveTheirMoneyAndTheirDayNames) {
     const std::string kMondays[] = {"Monday", "Monday", "Montag", "lundi"};
     for (std::size_t i = 0; i < 4; ++i) {
         const MonetaryLocale& locale = kMonetaryLocales[i];
         const testing::ScopedEnvironmentVariable all("LC_ALL", locale.name);
-        const RegionalSettings regional = RegionalSettingsFromEnvironment();
+        const RegionalSettings regional = FromLocalePath();
         EXPECT_EQ(FormatCurrency(412.76L, regional), locale.positive) << locale.name;
         EXPECT_EQ(FormatCurrency(-1234567.5L, regional), locale.negative) << locale.name;
         EXPECT_EQ(regional.LongDayNames[1], kMondays[i]) << locale.name;
@@ -238,12 +258,12 @@ TEST_F(CompiledLocales, TakeMoneyFromLcMonetaryAndNamesFromLcTime) {
     const testing::ScopedEnvironmentVariable language("LANG", "de_DE.UTF-8");
     const testing::ScopedEnvironmentVariable money("LC_MONETARY", "en_US.UTF-8");
     const testing::ScopedEnvironmentVariable time("LC_TIME", "xx_QQ.NONE");
-    const RegionalSettings regional = RegionalSettingsFromEnvironment();
+    const RegionalSettings regional = FromLocalePath();
     EXPECT_EQ(FormatCurrency(412.76L, regional), "$412.76");
     // A category whose locale is missing keeps the neutral values and spoils no other.
     EXPECT_EQ(regional.LongDayNames, RegionalSettings::Neutral().LongDayNames);
     const testing::ScopedEnvironmentVariable germanTime("LC_TIME", "de_DE.UTF-8");
-    EXPECT_EQ(RegionalSettingsFromEnvironment().LongDayNames[0], "Sonntag");
+    EXPECT_EQ(FromLocalePath().LongDayNames[0], "Sonntag");
 }
 
 TEST(DatePatternFromStrftime, TranslatesConversionsAndKeepsLiterals) {
