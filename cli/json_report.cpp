@@ -1,9 +1,12 @@
 #include "cli/json_report.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/number_format.h"
+#include "platform/real48_text.h"
+#include "platform/windows1252.h"
 #include "report/record_texts.h"
 #include "report/summary_table.h"
 
@@ -16,8 +19,27 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
 
-Json Money(long double amount, const RegionalSettings& regional) {
-    return {{"value", static_cast<double>(amount)}, {"text", FormatCurrency(amount, regional)}};
+// A 6-byte value as the double nearest the shortest decimal that reads back to it: nlohmann
+// writes that double with no more digits, in a text that reads back to the same double.
+double StoredNumber(Real48 stored) {
+    const std::string text = ShortestText(stored);
+    double number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+// nlohmann writes a double as the shortest decimal that reads back to it.
+Json Money(double stored, const RegionalSettings& regional) {
+    return {{"value", stored}, {"text", FormatCurrency(stored, regional)}};
+}
+
+Json Money(Real48 stored, const RegionalSettings& regional) {
+    return {{"value", StoredNumber(stored)}, {"text", FormatCurrency(stored.Value(), regional)}};
+}
+
+// A sum that is never stored, as the double nearest it.
+Json Money(long double sum, const RegionalSettings& regional) {
+    return {{"value", static_cast<double>(sum)}, {"text", FormatCurrency(sum, regional)}};
 }
 
 Json Nullable(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
@@ -32,16 +54,23 @@ Json TariffJson(const Settings& settings) {
             {"normal_minute_price", settings.ExpUnitPrice},
             {"cheap_minute_price", settings.UnitPrice},
             {"dial_price_173", settings.DialPrice173},
-            {"minute_price_173", static_cast<double>(settings.UnitPrice173.Value())},
+            {"minute_price_173", StoredNumber(settings.UnitPrice173)},
             {"minutes_before_173", settings.Effect173}};
 }
 
 Json TotalsJson(const TTotals& totals, const RegionalSettings& regional) {
-    return {{"dial_price", Money(totals.DialTotal.Value(), regional)},
+    return {{"dial_price", Money(totals.DialTotal, regional)},
             {"dials", totals.Dials},
-            {"minutes_price", Money(totals.MinutesTotal.Value(), regional)},
+            {"minutes_price", Money(totals.MinutesTotal, regional)},
             {"connects", totals.Connects},
             {"total", Money(totals.DialTotal.Value() + totals.MinutesTotal.Value(), regional)}};
+}
+
+// Lines and messages of the window, which quote the log's text beside the locale's.
+std::vector<std::string> WindowTexts(const std::vector<std::string>& texts) {
+    std::vector<std::string> converted;
+    for (const std::string& text : texts) converted.push_back(WindowTextToUtf8(text));
+    return converted;
 }
 
 Json StatisticsJson(const TReadLog& readLog, const std::vector<std::string>& lines) {
@@ -64,12 +93,13 @@ Json SummaryRowJson(const SummaryRow& row, const RegionalSettings& regional) {
             {"normal_minutes", row.NormalMinutes},
             {"cheap_minutes", row.CheapMinutes},
             {"free_minutes", row.FreeMinutes},
-            {"dial_price", Money(row.DialPrice.Value(), regional)},
-            {"minutes_price", Money(row.MinutesPrice.Value(), regional)},
+            {"dial_price", Money(row.DialPrice, regional)},
+            {"minutes_price", Money(row.MinutesPrice, regional)},
             {"total", Money(row.Total(), regional)}};
 }
 
-// Log lines and settings files may hold bytes that are no UTF-8; they become U+FFFD.
+// The log's text and the window's are made UTF-8 before they go in; what else is no UTF-8
+// (from a settings file) becomes U+FFFD.
 std::string Dump(const Json& value, int indent = -1) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
@@ -100,7 +130,7 @@ void JsonReportWriter::AddPricedCall(const PricedCall& call) {
     days_.AddPricedCall(call);
     StartCalls();
     const Json record = {{"date", Nullable(IsoDateOf(call.When))},
-                         {"date_text", call.When.DateText},
+                         {"date_text", Windows1252ToUtf8(call.When.DateText)},
                          {"start", TimeText(call.StartHour, call.StartMinute)},
                          {"end", TimeText(call.EndHour, call.EndMinute)},
                          {"normal_minutes", call.NormalMinutes},
@@ -108,8 +138,8 @@ void JsonReportWriter::AddPricedCall(const PricedCall& call) {
                          {"free_minutes", call.FreeMinutes},
                          {"used_173", call.Used173},
                          {"dial_price", Money(call.DialPrice, regional_)},
-                         {"minutes_price", Money(call.MinutesPrice.Value(), regional_)},
-                         {"price", Money(call.LinePrice.Value(), regional_)},
+                         {"minutes_price", Money(call.MinutesPrice, regional_)},
+                         {"price", Money(call.LinePrice, regional_)},
                          {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional_)}};
     out_ << (anyCall_ ? ",\n" : "\n") << Dump(record);
     anyCall_ = true;
@@ -120,15 +150,15 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     out_ << (anyCall_ ? "\n]" : "]");
     const bool analysed = ending.analysed;
     Member(out_, "range",
-           {{"from", analysed ? Json(ending.from) : Json(nullptr)},
-            {"to", analysed ? Json(ending.to) : Json(nullptr)}});
+           {{"from", analysed ? Json(Windows1252ToUtf8(ending.from)) : Json(nullptr)},
+            {"to", analysed ? Json(Windows1252ToUtf8(ending.to)) : Json(nullptr)}});
     out_ << ",\n\"dials_per_day\":[";
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
         out_ << (firstDay ? "\n" : ",\n")
              << Dump({{"date", SummaryRowLabel(days_, day)},
                       {"dials", day.Dials},
-                      {"dial_price", Money(day.DialPrice.Value(), regional_)}});
+                      {"dial_price", Money(day.DialPrice, regional_)}});
         firstDay = false;
     });
     out_ << (firstDay ? "]" : "\n]");
@@ -142,10 +172,11 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     Member(out_, "totals", totals);
     if (ending.statisticsLines) {
         Member(out_, "statistics",
-               ending.readLog != nullptr ? StatisticsJson(*ending.readLog, *ending.statisticsLines)
-                                         : Json(nullptr));
+               ending.readLog != nullptr
+                   ? StatisticsJson(*ending.readLog, WindowTexts(*ending.statisticsLines))
+                   : Json(nullptr));
     }
-    Member(out_, "messages", ending.messages);
+    Member(out_, "messages", WindowTexts(ending.messages));
     out_ << "\n}\n";
 }
 
@@ -170,7 +201,7 @@ void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
     });
     out << (first ? "]" : "\n]");
     Member(out, "totals", SummaryRowJson(summary.TotalsRow(), regional));
-    Member(out, "messages", messages);
+    Member(out, "messages", WindowTexts(messages));
     out << "\n}\n";
 }
 
@@ -187,12 +218,14 @@ void WriteComparisonJson(std::ostream& out, const std::vector<TariffResult>& res
             entry["difference"] = base ? Money(*total - *base, regional) : Json(nullptr);
             entry["cheapest"] = IsCheapest(result, results);
         } else {
-            entry["message"] = result.Message;
+            entry["message"] = WindowTextToUtf8(result.Message);
         }
         tariffs.push_back(std::move(entry));
     }
     const Json document = {
-        {"range", {{"from", from}, {"to", to}}}, {"tariffs", tariffs}, {"messages", messages}};
+        {"range", {{"from", Windows1252ToUtf8(from)}, {"to", Windows1252ToUtf8(to)}}},
+        {"tariffs", tariffs},
+        {"messages", WindowTexts(messages)}};
     out << Dump(document, 2) << '\n';
 }
 

@@ -30,8 +30,9 @@ struct JsonReportEnding {
 // comes, so the document holds no call in memory; only the dials per day are kept until the
 // end. Keys: "tariff", "calls", "range", "dials_per_day" (the dials of each day and what they
 // and the *173* calls connected that day added to the dial total), "totals", "statistics"
-// (with the statistics report) and "messages". Money is {"value": the stored value, "text":
-// the window's text}. Arrays hold one element a line.
+// (with the statistics report) and "messages". Money is {"value": the stored value, as the
+// shortest decimal that reads back to it in its own format (0.08, not 0.08000000000004093 for
+// a 6-byte 0,08), "text": the window's text}. Arrays hold one element a line.
 class JsonReportWriter : public CallRecordSink {
 public:
     JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional);

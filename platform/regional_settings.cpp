@@ -97,6 +97,12 @@ private:
     locale_t previous_;
 };
 
+// One category of the environment's locale, the others those of C; null when the system lacks
+// the locale the environment names for it.
+locale_t EnvironmentLocale(int categoryMask) {
+    return newlocale(categoryMask, "", static_cast<locale_t>(0));
+}
+
 }  // namespace
 
 std::string DatePatternFromStrftime(std::string_view format) {
@@ -172,34 +178,38 @@ void ApplyMonetaryConventions(const std::lconv& conventions, RegionalSettings& r
     regional.NegCurrFormat = NegativeCurrencyFormat(
         precedes(conventions.n_cs_precedes), spaced(conventions.n_sep_by_space),
         Unspecified(conventions.n_sign_posn) ? 1 : conventions.n_sign_posn);
+    const char* point = conventions.mon_decimal_point;
+    regional.CurrencyDecimalSeparator = point != nullptr && *point != '\0' ? point : ",";
     const std::string_view grouping = conventions.mon_grouping;
     const bool grouped =
         !grouping.empty() && grouping.front() > 0 && !Unspecified(grouping.front());
-    // The comma is always the decimal separator; grouping with it too would make 1234,5
-    // read as "1,234,50".
+    // Grouping with the decimal separator itself would make 1234,5 read as "1,234,50".
     const std::string_view separator = conventions.mon_thousands_sep;
-    regional.ThousandSeparator = grouped && separator != "," ? separator : "";
+    regional.ThousandSeparator =
+        grouped && separator != regional.CurrencyDecimalSeparator ? separator : "";
 }
 
 RegionalSettings RegionalSettingsFromEnvironment() {
     RegionalSettings regional = RegionalSettings::Neutral();
-    const locale_t environment = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-    if (environment == static_cast<locale_t>(0)) return regional;
-    const ThreadLocale installed(environment);
-
-    ApplyMonetaryConventions(*localeconv(), regional);
-    const std::string shortPattern = DatePatternFromStrftime(nl_langinfo(D_FMT));
-    if (!shortPattern.empty()) {
-        regional.ShortDateFormat = shortPattern;
-        regional.LongDateFormat = LongDatePatternFor(shortPattern);
+    if (const locale_t monetary = EnvironmentLocale(LC_MONETARY_MASK)) {
+        const ThreadLocale installed(monetary);
+        ApplyMonetaryConventions(*localeconv(), regional);
     }
-    for (int day = 0; day < 7; ++day) {
-        regional.ShortDayNames[std::size_t(day)] = nl_langinfo(ABDAY_1 + day);
-        regional.LongDayNames[std::size_t(day)] = nl_langinfo(DAY_1 + day);
-    }
-    for (int month = 0; month < 12; ++month) {
-        regional.ShortMonthNames[std::size_t(month)] = nl_langinfo(ABMON_1 + month);
-        regional.LongMonthNames[std::size_t(month)] = nl_langinfo(MON_1 + month);
+    if (const locale_t time = EnvironmentLocale(LC_TIME_MASK)) {
+        const ThreadLocale installed(time);
+        const std::string shortPattern = DatePatternFromStrftime(nl_langinfo(D_FMT));
+        if (!shortPattern.empty()) {
+            regional.ShortDateFormat = shortPattern;
+            regional.LongDateFormat = LongDatePatternFor(shortPattern);
+        }
+        for (int day = 0; day < 7; ++day) {
+            regional.ShortDayNames[std::size_t(day)] = nl_langinfo(ABDAY_1 + day);
+            regional.LongDayNames[std::size_t(day)] = nl_langinfo(DAY_1 + day);
+        }
+        for (int month = 0; month < 12; ++month) {
+            regional.ShortMonthNames[std::size_t(month)] = nl_langinfo(ABMON_1 + month);
+            regional.LongMonthNames[std::size_t(month)] = nl_langinfo(MON_1 + month);
+        }
     }
     return regional;
 }

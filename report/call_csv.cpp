@@ -1,5 +1,6 @@
 #include "report/call_csv.h"
 
+#include "platform/windows1252.h"
 #include "report/record_texts.h"
 
 namespace quorvel {
@@ -12,7 +13,7 @@ CallCsvWriter::CallCsvWriter(std::ostream& out) : csv_(out) {
 
 void CallCsvWriter::AddPricedCall(const PricedCall& call) {
     const std::optional<std::string> date = IsoDateOf(call.When);
-    csv_.Row({date.value_or(""), date ? "" : std::string(call.When.DateText),
+    csv_.Row({date.value_or(""), date ? "" : Windows1252ToUtf8(call.When.DateText),
               TimeText(call.StartHour, call.StartMinute), TimeText(call.EndHour, call.EndMinute),
               std::to_string(call.NormalMinutes), std::to_string(call.CheapMinutes),
               std::to_string(call.FreeMinutes), call.Used173 ? "1" : "0", CentsText(call.DialPrice),

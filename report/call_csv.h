@@ -8,7 +8,7 @@
 namespace quorvel {
 
 // Writes one CSV row per priced call, after a header row: date (ISO, empty when the date text
-// is not a valid date), date_text (the raw text of such a date, otherwise empty), start, end,
+// is not a valid date), date_text (the text of such a date, as UTF-8, otherwise empty), start, end,
 // normal_minutes, cheap_minutes, free_minutes, used_173 (0 or 1), and dial_price,
 // minutes_price and price (the call line's amount), each as the window's cents and, in the
 // column after it with "_value" appended, as the stored value. The minutes_price column adds

@@ -60,6 +60,16 @@ std::vector<std::string> SummaryCells(std::string label, const SummaryRow& row,
             FormatCurrency(row.Total(), regional)};
 }
 
+// The label the text table shows: a weekday by its regional name, as the information window
+// names it.
+std::string ShownLabel(const CallSummary& summary, const SummaryRow& row,
+                       const RegionalSettings& regional) {
+    if (summary.Grouping() == SummaryGrouping::Weekday) {
+        return regional.LongDayNames[std::size_t((row.Key - 1) % 7)];
+    }
+    return SummaryRowLabel(summary, row);
+}
+
 }  // namespace
 
 std::string_view SummaryGroupingName(SummaryGrouping grouping) { return NamesOf(grouping).option; }
@@ -90,7 +100,7 @@ std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summar
                                                        const RegionalSettings& regional) {
     std::vector<std::vector<std::string>> table = {SummaryHeading(summary)};
     summary.ForEachRow([&](const SummaryRow& row) {
-        table.push_back(SummaryCells(SummaryRowLabel(summary, row), row, regional));
+        table.push_back(SummaryCells(ShownLabel(summary, row, regional), row, regional));
     });
     table.push_back(SummaryCells("Total", summary.TotalsRow(), regional));
     return table;
@@ -105,12 +115,13 @@ void WriteSummaryText(std::ostream& out, const CallSummary& summary,
     const std::vector<std::string> totals = cells("Total", summary.TotalsRow());
     AlignedTable table(heading.size());
     table.Measure(heading);
-    summary.ForEachRow(
-        [&](const SummaryRow& row) { table.Measure(cells(SummaryRowLabel(summary, row), row)); });
+    summary.ForEachRow([&](const SummaryRow& row) {
+        table.Measure(cells(ShownLabel(summary, row, regional), row));
+    });
     table.Measure(totals);
     table.Write(out, heading);
     summary.ForEachRow([&](const SummaryRow& row) {
-        table.Write(out, cells(SummaryRowLabel(summary, row), row));
+        table.Write(out, cells(ShownLabel(summary, row, regional), row));
     });
     table.Write(out, totals);
 }

@@ -13,12 +13,12 @@ namespace quorvel {
 // "month", "weekday", "hour" or "day", as the command line names the groupings.
 std::string_view SummaryGroupingName(SummaryGrouping grouping);
 
-// The group a row stands for: "1998-03" (or "1998-03-15 to 1998-04-14" for months that do not
-// start on the 1st), "Sunday", "07", "1998-03-15".
+// The group a row stands for, as CSV and JSON name it: "1998-03" (or "1998-03-15 to
+// 1998-04-14" for months that do not start on the 1st), "Sunday", "07", "1998-03-15".
 std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row);
 
 // The cells of the text table: a heading row, the rows, and a "Total" row, with the window's
-// money and the statistics' hours'minutes.
+// money, the statistics' hours'minutes and the weekdays' regional names.
 std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
                                                        const RegionalSettings& regional);
 

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/report_command.h"
 #include "log_generator/call_log.h"
+#include "platform/decimal_conversion.h"
 #include "platform/number_format.h"
+#include "platform/real48.h"
 #include "tests/cli/report_outcome.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_environment.h"
@@ -326,6 +330,44 @@ TEST_F(ReportFormatsTest, SummaryRowsAddUpToTheTotalsTheWindowShows) {
     }
 }
 
+TEST_F(ReportFormatsTest, SummaryNamesWeekdaysAsTheExtendedInformationDoes) {
+    testing::WriteFileBytes(log, testing::ReadFileBytes(QUORVEL_DEMO_LOG));
+    RegionalSettings danish = RegionalSettings::Neutral();
+    danish.LongDayNames = {"Søndag", "Mandag", "Tirsdag", "Onsdag", "Torsdag", "Fredag", "Lørdag"};
+    const auto isDanish = [&](const std::string& name) {
+        return std::find(danish.LongDayNames.begin(), danish.LongDayNames.end(), name) !=
+               danish.LongDayNames.end();
+    };
+
+    // The weekday that begins each call's extended lines: "Mandag, March 2, 1998:".
+    std::set<std::string> extended;
+    std::istringstream lines(Run(On(defaultSettings, {"--extended"}), danish).out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string first = line.substr(0, line.find(", "));
+        if (line.ends_with(":") && isDanish(first)) extended.insert(first);
+    }
+    ASSERT_GE(extended.size(), 5u);
+
+    std::set<std::string> summary;
+    std::istringstream rows(Run(On(defaultSettings, {"--summary", "weekday"}), danish).out);
+    std::string heading;
+    std::getline(rows, heading);
+    for (std::string row; std::getline(rows, row) && !row.starts_with("Total ");) {
+        const std::string label = row.substr(0, row.find(' '));
+        EXPECT_TRUE(isDanish(label)) << row;
+        summary.insert(label);
+    }
+    EXPECT_TRUE(std::includes(summary.begin(), summary.end(), extended.begin(), extended.end()));
+
+    // CSV and JSON name the groups for programs, in English.
+    const auto csv =
+        CsvTable(Run(On(defaultSettings, {"--summary", "weekday", "--format", "csv"}), danish).out);
+    EXPECT_EQ(csv.front().at("weekday"), "Sunday");
+    const Json document = Json::parse(
+        Run(On(defaultSettings, {"--summary", "weekday", "--format", "json"}), danish).out);
+    EXPECT_EQ(document.at("rows").at(0).at("weekday"), "Sunday");
+}
+
 TEST_F(ReportFormatsTest, ComparisonPricesEachTariffAsTheReportWouldAndTouchesNoFile) {
     const std::filesystem::path tmp = scratch / "tmp";
     std::filesystem::create_directory(tmp);
@@ -424,6 +466,91 @@ TEST_F(ReportFormatsTest, AComparedFileWithoutSettingsIsAFailedRowAndNeverTheChe
     EXPECT_EQ(outcome.err, "Error: modemlog.txt: " + log.string() +
                                " holds no Quorvel settings\nError: foreign.ini: " +
                                foreign.string() + " holds no Quorvel settings\n");
+}
+
+TEST_F(ReportFormatsTest, JsonWritesStoredAmountsAsTheShortestDecimalsThatReadBack) {
+    // The 6-byte price as the settings file gives it and as the document must write it.
+    const std::pair<std::string, std::string> prices[] = {
+        {"0,08", "0.08"},  {"0,13", "0.13"},   {"0,125", "0.125"},
+        {"1E38", "1e+38"}, {"1E-38", "1e-38"}, {"3E-39", "3e-39"},
+    };
+    testing::WriteFileBytes(log, "03-05-1998 21:16:50.55 - Dialing.\r\n");
+    const std::filesystem::path settings = scratch / "prices.ini";
+    for (const auto& [price, text] : prices) {
+        SCOPED_TRACE(price);
+        testing::WriteFileBytes(
+            settings, "[PRICES]\r\n_173UNITP=" + price + "\r\nDIALPRICE=" + price + "\r\n");
+        const Outcome outcome = Run(On(settings, {"--format", "json"}));
+        EXPECT_NE(outcome.out.find("\"dial_price\":" + text + ","), std::string::npos);
+        EXPECT_NE(outcome.out.find("\"minute_price_173\":" + text + ","), std::string::npos);
+        const Json tariff = Json::parse(outcome.out).at("tariff");
+        EXPECT_EQ(Real48::FromExtended(tariff.at("minute_price_173").get<double>()),
+                  Real48::FromExtended(StrToExtended(price)));
+    }
+
+    // Every call's amounts read back to the stored values that the CSV gives exactly.
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Use(c);
+        const auto rows = CsvTable(Run(On(c.settings, {"--format", "csv"})).out);
+        const Json calls = Json::parse(Run(On(c.settings, {"--format", "json"})).out).at("calls");
+        ASSERT_EQ(calls.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // The start price is a double, the minutes and line prices are 6-byte values.
+            for (const std::string column : {"dial_price", "minutes_price", "price"}) {
+                const double exact = std::stod(rows[i].at(column + "_value"));
+                const double written = calls[i].at(column).at("value").get<double>();
+                EXPECT_EQ(column == "dial_price" ? written : Real48::FromExtended(written).Value(),
+                          exact)
+                    << column;
+            }
+        }
+    }
+}
+
+// Strict UTF-8, as nlohmann's dump with its default handler demands.
+bool IsUtf8(const std::string& text) {
+    try {
+        Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+TEST_F(ReportFormatsTest, CsvAndJsonGiveTheLogsWindows1252TextAsUtf8) {
+    // A call whose date holds bytes the code page defines and two it leaves undefined.
+    const std::string call =
+        "21:16:50.55 - Dialing.\r\n{0} 21:17:12.01 - Connection established "
+        "at 28800bps.\r\n{0} 21:26:40.00 - Hanging up the modem.\r\n";
+    const auto lines = [&](const std::string& date) {
+        std::string text = date + " " + call;
+        for (std::size_t at; (at = text.find("{0}")) != std::string::npos;) {
+            text.replace(at, 3, date);
+        }
+        return text;
+    };
+    const std::string oddDate = "\x80\xe4-\x9d\x81-1998";
+    const std::string oddDateUtf8 = "\u20ac\u00e4-\u009d\u0081-1998";
+    testing::WriteFileBytes(log, lines("03-05-1998") + lines(oddDate));
+
+    const Outcome csv = Run(On(defaultSettings, {"--format", "csv"}));
+    EXPECT_TRUE(IsUtf8(csv.out));
+    const auto rows = CsvTable(csv.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at("date"), "");
+    EXPECT_EQ(rows[1].at("date_text"), oddDateUtf8);
+
+    const Outcome json = Run(On(defaultSettings, {"--format", "json", "--statistics"}));
+    EXPECT_TRUE(IsUtf8(json.out));
+    const Json document = Json::parse(json.out);
+    EXPECT_EQ(document.at("calls").at(1).at("date_text"), oddDateUtf8);
+    EXPECT_EQ(document.at("range").at("to"), oddDateUtf8);
+    EXPECT_EQ(document.at("statistics").at("lines").at(2), "From 03-05-1998 to " + oddDateUtf8);
+
+    // The text report keeps the log's bytes.
+    const Outcome text = Run(On(defaultSettings, {"--statistics"}));
+    EXPECT_NE(text.out.find("From 03-05-1998 to " + oddDate + "\n"), std::string::npos);
 }
 
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {

@@ -5,10 +5,24 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/date.h"
 #include "platform/number_format.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/test_environment.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef QUORVEL_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -37,6 +51,7 @@ void ExpectSameSettings(const RegionalSettings& actual, const RegionalSettings& 
     EXPECT_EQ(actual.CurrencyFormat, expected.CurrencyFormat);
     EXPECT_EQ(actual.NegCurrFormat, expected.NegCurrFormat);
     EXPECT_EQ(actual.ThousandSeparator, expected.ThousandSeparator);
+    EXPECT_EQ(actual.CurrencyDecimalSeparator, expected.CurrencyDecimalSeparator);
     EXPECT_EQ(actual.ShortDateFormat, expected.ShortDateFormat);
     EXPECT_EQ(actual.LongDateFormat, expected.LongDateFormat);
     EXPECT_EQ(actual.ShortDayNames, expected.ShortDayNames);
@@ -51,6 +66,7 @@ TEST(RegionalSettings, NeutralHasNoSymbolNoGroupingAndEnglishNames) {
     EXPECT_EQ(neutral.CurrencyFormat, 0);
     EXPECT_EQ(neutral.NegCurrFormat, 1);
     EXPECT_EQ(neutral.ThousandSeparator, "");
+    EXPECT_EQ(neutral.CurrencyDecimalSeparator, ",");
     EXPECT_EQ(neutral.ShortDateFormat, "mm/dd/yy");
     EXPECT_EQ(neutral.LongDateFormat, "mmmm d, yyyy");
     EXPECT_EQ(neutral.ShortDayNames[0], "Sun");
@@ -145,6 +161,109 @@ TEST(ApplyMonetaryConventions, NeverGroupsWithTheDecimalComma) {
     ApplyMonetaryConventions(conventions, regional);
     EXPECT_EQ(regional.ThousandSeparator, "");
     EXPECT_EQ(FormatCurrency(1234567.5L, regional), "$1234568,00");
+}
+
+// The monetary conventions of a few locales as glibc gives them.
+struct MonetaryLocale {
+    const char* name;
+    const char* symbol;
+    const char* decimalPoint;
+    const char* thousandsSeparator;
+    char precedes, spaced, signPosition;
+    std::string positive, negative;  // 412,76 and -1234567,5
+};
+
+const MonetaryLocale kMonetaryLocales[] = {
+    {"C", "", "", "", CHAR_MAX, CHAR_MAX, CHAR_MAX, "412,76", "-1234568,00"},
+    {"en_US.UTF-8", "$", ".", ",", 1, 0, 1, "$412.76", "-$1,234,568.00"},
+    {"de_DE.UTF-8", "€", ",", ".", 0, 1, 1, "412,76 €", "-1.234.568,00 €"},
+    {"fr_FR.UTF-8", "€", ",", "\u202f", 0, 1, 1, "412,76 €", "-1\u202f234\u202f568,00 €"},
+    {"de_CH.UTF-8", "CHF", ".", "’", 1, 1, 4, "CHF 412.76", "CHF -1’234’568.00"},
+};
+
+std::lconv ConventionsOf(const MonetaryLocale& locale) {
+    std::lconv conventions =
+        Conventions(locale.symbol, locale.precedes, locale.spaced, locale.signPosition);
+    conventions.mon_decimal_point = const_cast<char*>(locale.decimalPoint);
+    conventions.mon_thousands_sep = const_cast<char*>(locale.thousandsSeparator);
+    conventions.mon_grouping = const_cast<char*>(*locale.thousandsSeparator ? "\3\3" : "");
+    return conventions;
+}
+
+TEST(ApplyMonetaryConventions, TakesSymbolPlacementAndBothSeparatorsFromOneLocale) {
+    for (const MonetaryLocale& locale : kMonetaryLocales) {
+        RegionalSettings regional = RegionalSettings::Neutral();
+        ApplyMonetaryConventions(ConventionsOf(locale), regional);
+        EXPECT_EQ(FormatCurrency(412.76L, regional), locale.positive) << locale.name;
+        EXPECT_EQ(FormatCurrency(-1234567.5L, regional), locale.negative) << locale.name;
+        // Beyond seven digits the amount keeps the locale's decimal separator too.
+        EXPECT_EQ(
+            FormatCurrency(12345678.0L, regional),
+            std::string("1") + (*locale.decimalPoint ? locale.decimalPoint : ",") + "234568E7")
+            << locale.name;
+    }
+}
+
+// Locales compiled with localedef into a scratch directory that LOCPATH names, for the
+// locales a test machine need not have.
+class CompiledLocales : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        directory_ = new testing::ScratchDirectory();
+        for (const char* name : {"en_US", "de_DE", "fr_FR"}) {
+            const std::string command = std::string("localedef -i ") + name + " -f UTF-8 '" +
+                                        (directory_->Path() / name).string() +
+                                        ".UTF-8' >/dev/null 2>&1";
+            compiled_ = std::system(command.c_str()) == 0;
+            if (!compiled_) return;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete directory_;
+        directory_ = nullptr;
+    }
+    void SetUp() override {
+        if (!compiled_) GTEST_SKIP() << "localedef cannot compile en_US, de_DE and fr_FR here";
+        path_.emplace("LOCPATH", directory_->Path().string());
+    }
+
+    static inline testing::ScratchDirectory* directory_ = nullptr;
+    static inline bool compiled_ = false;
+    std::optional<testing::ScopedEnvironmentVariable> path_;
+};
+
+// glibc's newlocale loses the search path it builds from LOCPATH, which the leak checker must
+// not take for the program's.
+RegionalSettings FromLocalePath() {
+#ifdef QUORVEL_LEAK_CHECKS
+    const __lsan::ScopedDisabler glibcLosesTheSearchPath;
+#endif
+    return RegionalSettingsFromEnvironment();
+}
+
+TEST_F(CompiledLocales, GiveTheirMoneyAndTheirDayNames) {
+    const std::string kMondays[] = {"Monday", "Monday", "Montag", "lundi"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const MonetaryLocale& locale = kMonetaryLocales[i];
+        const testing::ScopedEnvironmentVariable all("LC_ALL", locale.name);
+        const RegionalSettings regional = FromLocalePath();
+        EXPECT_EQ(FormatCurrency(412.76L, regional), locale.positive) << locale.name;
+        EXPECT_EQ(FormatCurrency(-1234567.5L, regional), locale.negative) << locale.name;
+        EXPECT_EQ(regional.LongDayNames[1], kMondays[i]) << locale.name;
+    }
+}
+
+TEST_F(CompiledLocales, TakeMoneyFromLcMonetaryAndNamesFromLcTime) {
+    const testing::ScopedEnvironmentVariable all("LC_ALL", "");
+    const testing::ScopedEnvironmentVariable language("LANG", "de_DE.UTF-8");
+    const testing::ScopedEnvironmentVariable money("LC_MONETARY", "en_US.UTF-8");
+    const testing::ScopedEnvironmentVariable time("LC_TIME", "xx_QQ.NONE");
+    const RegionalSettings regional = FromLocalePath();
+    EXPECT_EQ(FormatCurrency(412.76L, regional), "$412.76");
+    // A category whose locale is missing keeps the neutral values and spoils no other.
+    EXPECT_EQ(regional.LongDayNames, RegionalSettings::Neutral().LongDayNames);
+    const testing::ScopedEnvironmentVariable germanTime("LC_TIME", "de_DE.UTF-8");
+    EXPECT_EQ(FromLocalePath().LongDayNames[0], "Sonntag");
 }
 
 TEST(DatePatternFromStrftime, TranslatesConversionsAndKeepsLiterals) {
