@@ -174,15 +174,6 @@ std::uint64_t ScaledAndRounded(long double magnitude, int decimals) {
     return static_cast<std::uint64_t>(whole + (remainder >= half ? 1 : 0));
 }
 
-// An amount beyond 7 digits before the decimals, in the general format without a symbol.
-std::string LargeAmountText(long double value, const RegionalSettings& regional) {
-    constexpr int kCurrencyDigits = 7;
-    const std::string general = FormatGeneral(value, kCurrencyDigits);
-    const std::size_t comma = general.find(',');
-    if (comma == std::string::npos) return general;
-    return general.substr(0, comma) + regional.CurrencyDecimalSeparator + general.substr(comma + 1);
-}
-
 }  // namespace
 
 std::string FormatGeneral(long double value, int precision) {
@@ -202,15 +193,16 @@ std::string FormatGeneral(long double value, int precision) {
 }
 
 std::string FormatCurrency(long double value, const RegionalSettings& regional) {
+    constexpr int kCurrencyDigits = 7;
     constexpr long double kLargest = 1e7L;
     const long double magnitude = std::fabs(value);
-    if (!(magnitude < kLargest)) return LargeAmountText(value, regional);
+    if (!(magnitude < kLargest)) return FormatGeneral(value, kCurrencyDigits);
     // Seven significant digits leave fewer than two decimals from 10^5 on.
     const int decimals = magnitude < 1e5L ? 2 : magnitude < 1e6L ? 1 : 0;
     const std::uint64_t scaled = ScaledAndRounded(magnitude, decimals);
     constexpr std::array<std::uint64_t, 3> kScales = {1, 10, 100};
     const std::uint64_t integerPart = scaled / kScales[std::size_t(decimals)];
-    if (integerPart >= 10'000'000) return LargeAmountText(value, regional);
+    if (integerPart >= 10'000'000) return FormatGeneral(value, kCurrencyDigits);
     const std::uint64_t cents = scaled % kScales[std::size_t(decimals)] * kScales[2 - decimals];
 
     std::string out;
@@ -219,7 +211,7 @@ std::string FormatCurrency(long double value, const RegionalSettings& regional) 
             out += regional.CurrencySymbol;
         } else if (part == 'N') {
             AppendGrouped(out, integerPart, regional.ThousandSeparator);
-            out += regional.CurrencyDecimalSeparator;
+            out += ',';
             out += char('0' + cents / 10);
             out += char('0' + cents % 10);
         } else {

@@ -14,9 +14,8 @@ namespace quorvel {
 std::string FormatGeneral(long double value, int precision);
 
 // The currency text: at most 7 significant digits and 2 decimals, written with exactly two
-// decimals and the regional decimal separator, thousands separator and symbol placement.
-// Amounts with more than 7 digits before the decimals are written as FormatGeneral(value, 7)
-// with the regional decimal separator.
+// decimals, the comma, and the regional thousands separator and symbol placement. Amounts
+// with more than 7 digits before the comma are written as FormatGeneral(value, 7).
 std::string FormatCurrency(long double value, const RegionalSettings& regional);
 
 }  // namespace quorvel

@@ -178,15 +178,13 @@ void ApplyMonetaryConventions(const std::lconv& conventions, RegionalSettings& r
     regional.NegCurrFormat = NegativeCurrencyFormat(
         precedes(conventions.n_cs_precedes), spaced(conventions.n_sep_by_space),
         Unspecified(conventions.n_sign_posn) ? 1 : conventions.n_sign_posn);
-    const char* point = conventions.mon_decimal_point;
-    regional.CurrencyDecimalSeparator = point != nullptr && *point != '\0' ? point : ",";
+    // The decimal separator stays the comma of the whole run, also in amounts of money.
     const std::string_view grouping = conventions.mon_grouping;
     const bool grouped =
         !grouping.empty() && grouping.front() > 0 && !Unspecified(grouping.front());
-    // Grouping with the decimal separator itself would make 1234,5 read as "1,234,50".
+    // Grouping with the decimal comma itself would make 1234,5 read as "1,234,50".
     const std::string_view separator = conventions.mon_thousands_sep;
-    regional.ThousandSeparator =
-        grouped && separator != regional.CurrencyDecimalSeparator ? separator : "";
+    regional.ThousandSeparator = grouped && separator != "," ? separator : "";
 }
 
 RegionalSettings RegionalSettingsFromEnvironment() {

@@ -18,8 +18,6 @@ struct RegionalSettings {
     // 8 "-1 $", 9 "-$ 1", 10 "1 $-", 11 "$ 1-", 12 "$ -1", 13 "1- $", 14 "($ 1)", 15 "(1 $)".
     int NegCurrFormat = 1;
     std::string ThousandSeparator;  // empty: no grouping
-    // Of amounts of money only; every other number the program writes or reads has the comma.
-    std::string CurrencyDecimalSeparator = ",";
     // Date patterns of d, dd, ddd, dddd, m, mm, mmm, mmmm, yy, yyyy and literal characters.
     std::string ShortDateFormat = "mm/dd/yy";
     std::string LongDateFormat = "mmmm d, yyyy";
@@ -28,8 +26,7 @@ struct RegionalSettings {
     std::array<std::string, 12> ShortMonthNames;  // index 0 is January
     std::array<std::string, 12> LongMonthNames;
 
-    // The C/POSIX locale's values: no currency symbol, no grouping, the decimal comma, English
-    // names.
+    // The C/POSIX locale's values: no currency symbol, no grouping, English names.
     static RegionalSettings Neutral();
 };
 
@@ -42,8 +39,8 @@ RegionalSettings RegionalSettingsFromEnvironment();
 
 // The steps of RegionalSettingsFromEnvironment that translate a locale's conventions, open to
 // tests with any locale's values.
-// Symbol, placements (the nearest classic forms), decimal and thousands separators of the
-// currency. A locale without a monetary decimal point (C, POSIX) keeps the comma.
+// Symbol, placements (the nearest classic forms) and thousands separator of the currency; the
+// decimal separator stays the comma of the whole run.
 void ApplyMonetaryConventions(const std::lconv& conventions, RegionalSettings& regional);
 // A strftime date format as date pattern letters: "%d.%m.%Y" gives "dd.mm.yyyy". Letters outside
 // a conversion are quoted; conversions the patterns cannot say are dropped.

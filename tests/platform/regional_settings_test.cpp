@@ -51,7 +51,6 @@ void ExpectSameSettings(const RegionalSettings& actual, const RegionalSettings& 
     EXPECT_EQ(actual.CurrencyFormat, expected.CurrencyFormat);
     EXPECT_EQ(actual.NegCurrFormat, expected.NegCurrFormat);
     EXPECT_EQ(actual.ThousandSeparator, expected.ThousandSeparator);
-    EXPECT_EQ(actual.CurrencyDecimalSeparator, expected.CurrencyDecimalSeparator);
     EXPECT_EQ(actual.ShortDateFormat, expected.ShortDateFormat);
     EXPECT_EQ(actual.LongDateFormat, expected.LongDateFormat);
     EXPECT_EQ(actual.ShortDayNames, expected.ShortDayNames);
@@ -66,7 +65,6 @@ TEST(RegionalSettings, NeutralHasNoSymbolNoGroupingAndEnglishNames) {
     EXPECT_EQ(neutral.CurrencyFormat, 0);
     EXPECT_EQ(neutral.NegCurrFormat, 1);
     EXPECT_EQ(neutral.ThousandSeparator, "");
-    EXPECT_EQ(neutral.CurrencyDecimalSeparator, ",");
     EXPECT_EQ(neutral.ShortDateFormat, "mm/dd/yy");
     EXPECT_EQ(neutral.LongDateFormat, "mmmm d, yyyy");
     EXPECT_EQ(neutral.ShortDayNames[0], "Sun");
@@ -170,15 +168,17 @@ struct MonetaryLocale {
     const char* decimalPoint;
     const char* thousandsSeparator;
     char precedes, spaced, signPosition;
-    std::string positive, negative;  // 412,76 and -1234567,5
+    // 412,76 and -1234567,5: the decimal comma stays, and a thousands separator that is the
+    // comma too is left out.
+    std::string positive, negative;
 };
 
 const MonetaryLocale kMonetaryLocales[] = {
     {"C", "", "", "", CHAR_MAX, CHAR_MAX, CHAR_MAX, "412,76", "-1234568,00"},
-    {"en_US.UTF-8", "$", ".", ",", 1, 0, 1, "$412.76", "-$1,234,568.00"},
+    {"en_US.UTF-8", "$", ".", ",", 1, 0, 1, "$412,76", "-$1234568,00"},
     {"de_DE.UTF-8", "€", ",", ".", 0, 1, 1, "412,76 €", "-1.234.568,00 €"},
     {"fr_FR.UTF-8", "€", ",", "\u202f", 0, 1, 1, "412,76 €", "-1\u202f234\u202f568,00 €"},
-    {"de_CH.UTF-8", "CHF", ".", "’", 1, 1, 4, "CHF 412.76", "CHF -1’234’568.00"},
+    {"de_CH.UTF-8", "CHF", ".", "’", 1, 1, 4, "CHF 412,76", "CHF -1’234’568,00"},
 };
 
 std::lconv ConventionsOf(const MonetaryLocale& locale) {
@@ -190,17 +190,13 @@ std::lconv ConventionsOf(const MonetaryLocale& locale) {
     return conventions;
 }
 
-TEST(ApplyMonetaryConventions, TakesSymbolPlacementAndBothSeparatorsFromOneLocale) {
+TEST(ApplyMonetaryConventions, TakesSymbolPlacementAndGroupingFromOneLocale) {
     for (const MonetaryLocale& locale : kMonetaryLocales) {
         RegionalSettings regional = RegionalSettings::Neutral();
         ApplyMonetaryConventions(ConventionsOf(locale), regional);
         EXPECT_EQ(FormatCurrency(412.76L, regional), locale.positive) << locale.name;
         EXPECT_EQ(FormatCurrency(-1234567.5L, regional), locale.negative) << locale.name;
-        // Beyond seven digits the amount keeps the locale's decimal separator too.
-        EXPECT_EQ(
-            FormatCurrency(12345678.0L, regional),
-            std::string("1") + (*locale.decimalPoint ? locale.decimalPoint : ",") + "234568E7")
-            << locale.name;
+        EXPECT_EQ(FormatCurrency(12345678.0L, regional), "1,234568E7") << locale.name;
     }
 }
 
@@ -259,7 +255,7 @@ TEST_F(CompiledLocales, TakeMoneyFromLcMonetaryAndNamesFromLcTime) {
     const testing::ScopedEnvironmentVariable money("LC_MONETARY", "en_US.UTF-8");
     const testing::ScopedEnvironmentVariable time("LC_TIME", "xx_QQ.NONE");
     const RegionalSettings regional = FromLocalePath();
-    EXPECT_EQ(FormatCurrency(412.76L, regional), "$412.76");
+    EXPECT_EQ(FormatCurrency(412.76L, regional), "$412,76");
     // A category whose locale is missing keeps the neutral values and spoils no other.
     EXPECT_EQ(regional.LongDayNames, RegionalSettings::Neutral().LongDayNames);
     const testing::ScopedEnvironmentVariable germanTime("LC_TIME", "de_DE.UTF-8");
