@@ -19,10 +19,7 @@ using testing::Outcome;
 class ReportArgumentsTest : public ::testing::Test {
 protected:
     Outcome Run(const Args& args) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunReportCommand(args, out, err, RegionalSettings::Neutral(), clock);
-        return {out.str(), err.str(), status};
+        return testing::RunInProcess(args, RegionalSettings::Neutral(), clock);
     }
 
     // The fixture's settings and log, the log kept, with `options` after them.

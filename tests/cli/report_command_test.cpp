@@ -69,10 +69,7 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 class ReportCommandTest : public ::testing::Test {
 protected:
     Outcome Run(const Args& args) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunReportCommand(args, out, err, RegionalSettings::Neutral(), clock);
-        return {out.str(), err.str(), status};
+        return testing::RunInProcess(args, RegionalSettings::Neutral(), clock);
     }
 
     // The fixture's settings and a scratch copy of its log, with the given options after them.

@@ -122,10 +122,7 @@ std::string LogDateText(const std::string& iso) {
 class ReportFormatsTest : public ::testing::Test {
 protected:
     Outcome Run(const Args& args, const RegionalSettings& regional = RegionalSettings::Neutral()) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = RunReportCommand(args, out, err, regional, clock);
-        return {out.str(), err.str(), status};
+        return testing::RunInProcess(args, regional, clock);
     }
 
     // The settings file and log of a case, with `options` after them; the log is kept.

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "cli/report_command.h"
 
 namespace quorvel::testing {
 
@@ -16,5 +20,14 @@ struct Outcome {
         return os << "status " << o.status << "\n--- stdout\n" << o.out << "--- stderr\n" << o.err;
     }
 };
+
+// The report command run in-process, as the program would run it with these arguments.
+inline Outcome RunInProcess(const std::vector<std::string>& args, const RegionalSettings& regional,
+                            const Clock& clock) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunReportCommand(args, out, err, regional, clock);
+    return {out.str(), err.str(), status};
+}
 
 }  // namespace quorvel::testing
