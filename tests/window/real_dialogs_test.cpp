@@ -1,5 +1,6 @@
 // Qt's dialogs as the program shows them: file dialogs that never read the files they list and
-// show their columns whole, the font dialog's colour, and F1 in a message box.
+// show their columns whole and check a typed name, the font dialog's color, and F1 in a
+// message box.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -101,6 +104,47 @@ private slots:
         QVERIFY2(listedAfter >= 0 && listedAfter < 1000, qPrintable(QString::number(listedAfter)));
         QVERIFY(answered);
         QVERIFY2(!reportType.contains("PNG"), qPrintable(reportType));
+    }
+
+    void theSaveDialogChecksTheTypedName() {
+        ScratchDirectory folder;
+        std::filesystem::create_directory(folder / "reports");
+        const std::filesystem::path missing = folder / "missing" / "report.txt";
+        quorvel::QtDialogs dialogs;
+        QString refusal;
+        bool openAfterRefusal = false;
+        QString folderOpened;
+        QString nameAfterFolder;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            WhenShown<QMessageBox>([&](QMessageBox& box) {
+                refusal = box.text();
+                box.accept();
+            });
+            name->setText(Native(missing));
+            QTest::keyClick(name, Qt::Key_Return);
+            openAfterRefusal = dialog.isVisible();
+
+            name->setText(Native(folder / "reports"));
+            QTest::keyClick(name, Qt::Key_Return);
+            folderOpened = dialog.directory().absolutePath();
+            nameAfterFolder = name->text();
+            QTest::keyClicks(name, "report.txt");
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+
+        const std::optional<QString> chosen =
+            dialogs.AskFile(nullptr, SaveRequest(folder / "report.TXT"));
+
+        QCOMPARE(refusal,
+                 Native(missing) + "\nThe folder does not exist.\nCheck the path and try again.");
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(folderOpened, Native(folder / "reports"));
+        QCOMPARE(nameAfterFolder, QString());
+        QCOMPARE(chosen, std::optional<QString>(Native(folder / "reports" / "report.txt")));
     }
 
     void theBrowseDialogShowsItsColumnsWholeAndKeepsItsSize() {
