@@ -193,32 +193,39 @@ private slots:
         QCOMPARE(reopened, firstSize);
     }
 
-    void theFontDialogsColourReachesTheInformationWindow() {
+    void theFontDialogsColorReachesTheInformationWindow() {
         quorvel::QtDialogs dialogs;
         WindowFixture f;
         f.WithLog();
         f.windowDialogs = &dialogs;
         f.Show();
         const QColor chosen(160, 32, 48);
-        bool colourOffered = false;
+        bool colorOffered = false;
+        QString colorCaption;
+        QString colorTitle;
         WhenShown<quorvel::FontColorDialog>([&](quorvel::FontColorDialog& dialog) {
-            auto* colour = dialog.findChild<QPushButton*>("FontColor");
-            colourOffered = colour != nullptr && colour->isVisible();
-            if (colourOffered) {
-                WhenShown<QColorDialog>([&](QColorDialog& colours) {
-                    colours.setCurrentColor(chosen);
-                    colours.accept();
+            auto* color = dialog.findChild<QPushButton*>("FontColor");
+            colorOffered = color != nullptr && color->isVisible();
+            colorCaption = color != nullptr ? color->text() : QString();
+            if (colorOffered) {
+                WhenShown<QColorDialog>([&](QColorDialog& colors) {
+                    colorTitle = colors.windowTitle();
+                    colors.setCurrentColor(chosen);
+                    colors.accept();
                 });
-                QTest::mouseClick(colour, Qt::LeftButton);
+                QTest::mouseClick(color, Qt::LeftButton);
             }
             dialog.accept();
         });
         f.Click("bitFont");
-        QVERIFY(colourOffered);
+        QVERIFY(colorOffered);
+        // The spelling of Qt's own dialogs.
+        QCOMPARE(colorCaption, QString("&Color..."));
+        QCOMPARE(colorTitle, QString("Color"));
         const auto* memo = f.Find<quorvel::InformationWindow>("Memo");
         QCOMPARE(memo->palette().color(QPalette::Text), chosen);
 
-        // The next time the dialog opens with the colour chosen last; Esc cancels it.
+        // The next time the dialog opens with the color chosen last; Esc cancels it.
         QColor offered;
         bool closedByEscape = false;
         WhenShown<quorvel::FontColorDialog>([&](quorvel::FontColorDialog& dialog) {
