@@ -36,14 +36,14 @@ void Paint(QImage& image, const std::function<void(QPainter&)>& draw) {
 }
 
 // The greyed look of a glyph as the classic toolkit drew it: the dark parts in the shadow
-// colour over a white copy one pixel down and to the right.
+// color over a white copy one pixel down and to the right.
 QImage Greyed(const QImage& normal) {
     QImage greyed = Blank(kGlyph, kGlyph);
     const QColor highlight(255, 255, 255);
     const QColor shadow(128, 128, 128);
     for (int pass = 0; pass < 2; ++pass) {
         const int offset = pass == 0 ? 1 : 0;
-        const QColor& colour = pass == 0 ? highlight : shadow;
+        const QColor& color = pass == 0 ? highlight : shadow;
         for (int y = 0; y < kGlyph; ++y) {
             for (int x = 0; x < kGlyph; ++x) {
                 const QColor pixel = normal.pixelColor(x, y);
@@ -53,7 +53,7 @@ QImage Greyed(const QImage& normal) {
                 const int tx = x + offset;
                 const int ty = y + offset;
                 if (tx < kGlyph && ty < kGlyph) {
-                    QColor c = colour;
+                    QColor c = color;
                     c.setAlpha(pixel.alpha());
                     greyed.setPixelColor(tx, ty, c);
                 }

@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QTreeView>
 
+#include "window/checked_file_dialog.h"
 #include "window/font_color_dialog.h"
 #include "window/name_only_icon_provider.h"
 
@@ -69,7 +70,7 @@ std::optional<QString> QtDialogs::AskFile(QWidget* parent, const FileRequest& re
 
 std::optional<FileChoice> QtDialogs::ChooseFiles(QWidget* parent, const FileRequest& request) {
     NameOnlyIconProvider icons;
-    QFileDialog dialog(parent, request.title);
+    CheckedFileDialog dialog(parent, request.title);
     // Qt's own dialog, so that the icon provider decides what is read: a platform dialog may
     // open every file it lists.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

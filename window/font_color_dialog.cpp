@@ -32,7 +32,7 @@ FontColorDialog::FontColorDialog(const FontChoice& initial, QWidget* parent)
     connect(fonts_, &QDialog::finished, this, &QDialog::done);
     sample_ = fonts_->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
 
-    colorButton_ = new QPushButton(tr("&Colour..."), this);
+    colorButton_ = new QPushButton(tr("&Color..."), this);
     colorButton_->setObjectName(QStringLiteral("FontColor"));
     colorButton_->setIconSize(kSwatchSize);
     colorButton_->setAutoDefault(false);
@@ -69,7 +69,7 @@ void FontColorDialog::SetColor(const QColor& color) {
 }
 
 void FontColorDialog::ChooseColor() {
-    const QColor chosen = QColorDialog::getColor(color_, this, tr("Colour"));
+    const QColor chosen = QColorDialog::getColor(color_, this, tr("Color"));
     if (chosen.isValid()) {
         SetColor(chosen);
     }

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace quorvel {
 
-// Qt's font dialog with a colour beside it: face, size, style and colour in one choice.
+// Qt's font dialog with a color beside it: face, size, style and color in one choice.
 class FontColorDialog : public QDialog {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ public:
     FontColorDialog(const FontChoice& initial, QWidget* parent);
 
     FontChoice Choice() const;
-    // Also what the colour button's dialog sets.
+    // Also what the color button's dialog sets.
     void SetColor(const QColor& color);
 
 private:
@@ -27,7 +27,7 @@ private:
 
     QFontDialog* fonts_;
     QPushButton* colorButton_;
-    // Qt's sample text, which shows the colour too; null should Qt name it otherwise.
+    // Qt's sample text, which shows the color too; null should Qt name it otherwise.
     QLineEdit* sample_;
     QColor color_;
 };

@@ -17,7 +17,7 @@ class ProgressStrip;
 // live in a LineStore and only the rows in sight are laid out and drawn, so that millions of
 // lines show at once. Appended lines show at Flush(), which the window calls at the end of each
 // event, before each modal dialog and while a long run shows its progress. Text is selected with
-// the mouse or the keyboard and copied with Ctrl+C; the font is the widget's, the text colour
+// the mouse or the keyboard and copied with Ctrl+C; the font is the widget's, the text color
 // the palette's Text.
 class InformationWindow : public QAbstractScrollArea {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "analysis/read_log.h"
+#include "platform/failure.h"
 #include "platform/file_replacement.h"
 #include "report/call_csv.h"
 #include "report/statistics_report.h"
@@ -118,10 +119,15 @@ void OutputController::bitSaveClick() {
             }
         }
         saveFile_ = path;
-        if (calls) {
-            WriteCalls(path);
-        } else {
-            WriteLines(path);
+        try {
+            if (calls) {
+                WriteCalls(path);
+            } else {
+                WriteLines(path);
+            }
+        } catch (const InOutError& failure) {
+            // The system's text names no file.
+            throw InOutError(ToBytes(path) + "\n" + failure.what());
         }
         return;
     }

@@ -24,7 +24,10 @@ SetupPage::SetupPage(QWidget* parent, const char* bevelName, const char* useName
 }
 
 void SetupPage::SetButtonsEnabled(bool enabled) {
-    if (!enabled && (use_->hasFocus() || restore_->hasFocus())) {
+    // The window's own focus child: hasFocus() is false while the window is not active, and
+    // the disabled button would still pass the focus on to Close.
+    const QWidget* focused = window()->focusWidget();
+    if (!enabled && (focused == use_ || focused == restore_)) {
         KeepFocusOnPage();
     }
     use_->setEnabled(enabled);

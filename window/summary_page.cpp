@@ -131,6 +131,8 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
 
     grSummary = Place<QTableWidget>(this, "grSummary", {4, 186, 433, 83});
     grSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move through the cells; Tab goes on to the window's next control.
+    grSummary->setTabKeyNavigation(false);
     grSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
     grSummary->verticalHeader()->hide();
     grSummary->verticalHeader()->setDefaultSectionSize(kTableRowHeight);

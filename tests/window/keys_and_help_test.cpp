@@ -189,6 +189,10 @@ private slots:
             << QStringList{"eTempFile", "cbReduceSize", "bBrowseLogfile", "bBrowseTempFile",
                            "eDialing",  "eConnection",  "eHangup",        "e173Dialing",
                            "bitClose",  "eWinLogFile"};
+        // The table keeps the arrow keys; Tab leaves it, as it leaves every other control.
+        QTest::newRow("Summary") << quorvel::kSummaryPage << "cbGrouping"
+                                 << QStringList{"seMonthStart", "bCompare", "grSummary", "bitClose",
+                                                "cbGrouping"};
     }
 
     void tabFollowsTheOrderOfEachPage() {

@@ -326,7 +326,8 @@ private slots:
         QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
         QCOMPARE(f.dialogs.Messages()[0].title, QString("Quorvel"));
         QCOMPARE(f.dialogs.Messages()[0].icon, QMessageBox::Critical);
-        QVERIFY(!f.dialogs.Messages()[0].text.isEmpty());
+        QCOMPARE(f.dialogs.Messages()[0].text,
+                 QString::fromStdString(missing.string()) + "\nNo such file or directory.");
         QVERIFY(!std::filesystem::exists(missing));
         QCOMPARE(f.Lines(), lines);
     }

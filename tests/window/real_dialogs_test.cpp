@@ -1,5 +1,6 @@
 // Qt's dialogs as the program shows them: file dialogs that never read the files they list and
-// show their columns whole, the font dialog's colour, and F1 in a message box.
+// show their columns whole and check a typed name, the font dialog's color, and F1 in a
+// message box.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +106,47 @@ private slots:
         QVERIFY2(!reportType.contains("PNG"), qPrintable(reportType));
     }
 
+    void theSaveDialogChecksTheTypedName() {
+        ScratchDirectory folder;
+        std::filesystem::create_directory(folder / "reports");
+        const std::filesystem::path missing = folder / "missing" / "report.txt";
+        quorvel::QtDialogs dialogs;
+        QString refusal;
+        bool openAfterRefusal = false;
+        QString folderOpened;
+        QString nameAfterFolder;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            WhenShown<QMessageBox>([&](QMessageBox& box) {
+                refusal = box.text();
+                box.accept();
+            });
+            name->setText(Native(missing));
+            QTest::keyClick(name, Qt::Key_Return);
+            openAfterRefusal = dialog.isVisible();
+
+            name->setText(Native(folder / "reports"));
+            QTest::keyClick(name, Qt::Key_Return);
+            folderOpened = dialog.directory().absolutePath();
+            nameAfterFolder = name->text();
+            QTest::keyClicks(name, "report.txt");
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        });
+
+        const std::optional<QString> chosen =
+            dialogs.AskFile(nullptr, SaveRequest(folder / "report.TXT"));
+
+        QCOMPARE(refusal,
+                 Native(missing) + "\nThe folder does not exist.\nCheck the path and try again.");
+        QVERIFY(openAfterRefusal);
+        QCOMPARE(folderOpened, Native(folder / "reports"));
+        QCOMPARE(nameAfterFolder, QString());
+        QCOMPARE(chosen, std::optional<QString>(Native(folder / "reports" / "report.txt")));
+    }
+
     void theBrowseDialogShowsItsColumnsWholeAndKeepsItsSize() {
         ScratchDirectory folder;
         WriteFileBytes(folder / "modemlog.txt", std::string(62'913, 'x'));
@@ -149,32 +193,39 @@ private slots:
         QCOMPARE(reopened, firstSize);
     }
 
-    void theFontDialogsColourReachesTheInformationWindow() {
+    void theFontDialogsColorReachesTheInformationWindow() {
         quorvel::QtDialogs dialogs;
         WindowFixture f;
         f.WithLog();
         f.windowDialogs = &dialogs;
         f.Show();
         const QColor chosen(160, 32, 48);
-        bool colourOffered = false;
+        bool colorOffered = false;
+        QString colorCaption;
+        QString colorTitle;
         WhenShown<quorvel::FontColorDialog>([&](quorvel::FontColorDialog& dialog) {
-            auto* colour = dialog.findChild<QPushButton*>("FontColor");
-            colourOffered = colour != nullptr && colour->isVisible();
-            if (colourOffered) {
-                WhenShown<QColorDialog>([&](QColorDialog& colours) {
-                    colours.setCurrentColor(chosen);
-                    colours.accept();
+            auto* color = dialog.findChild<QPushButton*>("FontColor");
+            colorOffered = color != nullptr && color->isVisible();
+            colorCaption = color != nullptr ? color->text() : QString();
+            if (colorOffered) {
+                WhenShown<QColorDialog>([&](QColorDialog& colors) {
+                    colorTitle = colors.windowTitle();
+                    colors.setCurrentColor(chosen);
+                    colors.accept();
                 });
-                QTest::mouseClick(colour, Qt::LeftButton);
+                QTest::mouseClick(color, Qt::LeftButton);
             }
             dialog.accept();
         });
         f.Click("bitFont");
-        QVERIFY(colourOffered);
+        QVERIFY(colorOffered);
+        // The spelling of Qt's own dialogs.
+        QCOMPARE(colorCaption, QString("&Color..."));
+        QCOMPARE(colorTitle, QString("Color"));
         const auto* memo = f.Find<quorvel::InformationWindow>("Memo");
         QCOMPARE(memo->palette().color(QPalette::Text), chosen);
 
-        // The next time the dialog opens with the colour chosen last; Esc cancels it.
+        // The next time the dialog opens with the color chosen last; Esc cancels it.
         QColor offered;
         bool closedByEscape = false;
         WhenShown<quorvel::FontColorDialog>([&](quorvel::FontColorDialog& dialog) {

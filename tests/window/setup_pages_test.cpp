@@ -349,6 +349,60 @@ private slots:
         QVERIFY(f.dialogs.Messages().empty());
     }
 
+    void enterAfterUseOrRestoreKeepsTheWindowOpen_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("active");
+        const auto price = quorvel::kPriceSetupPage;
+        const auto logfile = quorvel::kLogfileSetupPage;
+        for (const bool active : {true, false}) {
+            const char* state = active ? "active" : "inactive";
+            QTest::addRow("Price Use, %s", state)
+                << price << "e173StartPrice" << kPrice.use << "ePricePerDial" << active;
+            QTest::addRow("Price Restore last, %s", state)
+                << price << "e173StartPrice" << kPrice.restore << "ePricePerDial" << active;
+            QTest::addRow("Logfile Use, %s", state)
+                << logfile << "eConnection" << kLogfile.use << "eWinLogFile" << active;
+            QTest::addRow("Logfile Restore last, %s", state)
+                << logfile << "eConnection" << kLogfile.restore << "eWinLogFile" << active;
+        }
+    }
+
+    void enterAfterUseOrRestoreKeepsTheWindowOpen() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        QFETCH(QString, next);
+        QFETCH(bool, active);
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        f.Window().ShowPage(page);
+        f.Type(field.toLatin1().constData(), "3");
+        // Another window takes the activation, as another program does (or a message box
+        // does, where no window manager gives it back); the window keeps its focus child.
+        QWidget other;
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(QApplication::activeWindow() == &f.Window(), active);
+
+        f.Click(button.toLatin1().constData());
+        QCOMPARE(QApplication::activeWindow() == &f.Window(), active);
+        QVERIFY(!f.Enabled(button.toLatin1().constData()));
+        QWidget* focused = f.Window().focusWidget();
+        QVERIFY(focused != nullptr);
+        QCOMPARE(focused->objectName(), next);
+
+        QTest::keyClick(focused, Qt::Key_Return);
+        QVERIFY(f.Window().isVisible());
+        QCOMPARE(f.Window().focusWidget(), focused);
+    }
+
     void aTimeFieldWithAMissingDigitHoldsTheFocus() {
         WindowFixture f;
         f.WithLog();
