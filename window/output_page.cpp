@@ -90,9 +90,10 @@ QWidgetList OutputPage::TabOrder() const {
 
 std::vector<FieldText> OutputPage::WidestTexts(const RegionalSettings& regional) const {
     // From 10^7 on an amount is written in the general format, 1,234568E7; below, the widest
-    // is seven nines and the comma. Counts stay within five digits in any real log.
+    // is seven nines and the comma. Counts of five digits: six would leave only the smallest
+    // font, so larger counts are left to the fields' tooltips.
     std::vector<FieldText> texts;
-    for (const long double amount : {9'999'999.0L, 12'345'678.0L, 99'999'999.0L}) {
+    for (const long double amount : {9'999'999.0L, 12'345'678.0L}) {
         const QString shown = QString::fromStdString(FormatCurrency(amount, regional));
         texts.push_back({eDialPrice, shown + QStringLiteral(" (65535 dials)")});
         texts.push_back({eMinutesPrice, shown + QStringLiteral(" (65535 connects)")});
