@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "analysis/window_services.h"
+#include "settings/settings_fields.h"
 #include "window/controls.h"
 
 namespace quorvel {
@@ -63,6 +64,9 @@ LogfileSetupPage::LogfileSetupPage(QWidget* parent)
                     bLogFileSetupOK, bLogFileSetupCancel},
                    kHelpLogfileSetup);
 
+    for (QLineEdit* field : {eDialing, eConnection, eHangup, e173Dialing}) {
+        ShowCutTextAsTip(*field);
+    }
     for (QLineEdit* field : {eWinLogFile, eTempFile, eDialing, eConnection, eHangup, e173Dialing}) {
         connect(field, &QLineEdit::textChanged, this, &LogfileSetupPage::edited);
     }
@@ -72,6 +76,17 @@ LogfileSetupPage::LogfileSetupPage(QWidget* parent)
 QWidgetList LogfileSetupPage::TabOrder() const {
     return {eWinLogFile, eTempFile, cbReduceSize, bBrowseLogfile,  bBrowseTempFile,    eDialing,
             eConnection, eHangup,   e173Dialing,  bLogFileSetupOK, bLogFileSetupCancel};
+}
+
+std::vector<FieldText> LogfileSetupPage::WidestTexts() const {
+    const auto text = [](std::string_view token) {
+        return QString::fromUtf8(token.data(), qsizetype(token.size()));
+    };
+    // The *173* token is left out: no size of the font fits it in its field, and weighing it
+    // would drop the whole window to the last and smallest one. Its tooltip shows it.
+    return {{eDialing, text(kDialingTokenField.defaultText)},
+            {eConnection, text(kConnectTokenField.defaultText)},
+            {eHangup, text(kHangupTokenField.defaultText)}};
 }
 
 }  // namespace quorvel

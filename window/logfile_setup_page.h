@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "window/cut_text.h"
 #include "window/setup_page.h"
 
 class QCheckBox;
@@ -17,6 +20,8 @@ public:
     explicit LogfileSetupPage(QWidget* parent);
 
     QWidgetList TabOrder() const;
+    // The default tokens, which the window's font must let their fields show whole.
+    std::vector<FieldText> WidestTexts() const;
 
     QGroupBox* GroupBox5;
     QLabel* Label11;

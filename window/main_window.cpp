@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "analysis/read_log.h"
 #include "report/first_show.h"
@@ -96,7 +98,11 @@ TdlgQuorvel::TdlgQuorvel(RegionalSettings regional, SettingsLocation location,
     for (const QWidget* control : summary_->findChildren<QWidget*>()) {
         unweighed.append(control);
     }
-    ChooseWindowFont(*this, unweighed);
+    std::vector<FieldText> widest = output_->WidestTexts(regional_);
+    for (FieldText& token : logfile_->WidestTexts()) {
+        widest.push_back(std::move(token));
+    }
+    ChooseWindowFont(*this, unweighed, widest);
     info_->FitTitle();
     BuildControllers();
     BindEvents();

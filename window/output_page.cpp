@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "analysis/window_services.h"
+#include "platform/number_format.h"
 #include "window/controls.h"
 #include "window/glyph.h"
 #include "window/information_window.h"
@@ -29,6 +30,7 @@ QLineEdit* TotalPriceField(QWidget* parent, const char* name, QRect place, const
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::ClickFocus);
     field->setToolTip(hint);
+    ShowCutTextAsTip(*field);
     return field;
 }
 
@@ -84,6 +86,20 @@ OutputPage::OutputPage(QWidget* parent) : QWidget(parent) {
 
 QWidgetList OutputPage::TabOrder() const {
     return {cbExtInfo, bitRecalc, bitSave, bitFont, cbFrom, cbTo, bStat};
+}
+
+std::vector<FieldText> OutputPage::WidestTexts(const RegionalSettings& regional) const {
+    // From 10^7 on an amount is written in the general format, 1,234568E7; below, the widest
+    // is seven nines and the comma. Counts of five digits: six would leave only the smallest
+    // font, so larger counts are left to the fields' tooltips.
+    std::vector<FieldText> texts;
+    for (const long double amount : {9'999'999.0L, 12'345'678.0L}) {
+        const QString shown = QString::fromStdString(FormatCurrency(amount, regional));
+        texts.push_back({eDialPrice, shown + QStringLiteral(" (65535 dials)")});
+        texts.push_back({eMinutesPrice, shown + QStringLiteral(" (65535 connects)")});
+        texts.push_back({eTotal, shown});
+    }
+    return texts;
 }
 
 }  // namespace quorvel

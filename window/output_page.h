@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
+
+#include "platform/regional_settings.h"
+#include "window/cut_text.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +26,9 @@ public:
 
     // The page's controls in their tab order.
     QWidgetList TabOrder() const;
+    // The widest totals of up to 8 digits before the comma, which the window's font must let
+    // the total fields show whole.
+    std::vector<FieldText> WidestTexts(const RegionalSettings& regional) const;
 
     QCheckBox* cbExtInfo;
     InformationWindow* Memo;

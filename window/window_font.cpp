@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 #include <vector>
 
 namespace quorvel {
@@ -114,12 +115,19 @@ bool CaptionsFit(const QWidget& root, const QList<const QWidget*>& except) {
     return true;
 }
 
+bool FieldTextsFit(const std::vector<FieldText>& texts) {
+    return std::all_of(texts.begin(), texts.end(), [](const FieldText& shown) {
+        return TextFitsField(*shown.field, shown.text);
+    });
+}
+
 }  // namespace
 
-void ChooseWindowFont(QWidget& window, const QList<const QWidget*>& except) {
+void ChooseWindowFont(QWidget& window, const QList<const QWidget*>& except,
+                      const std::vector<FieldText>& texts) {
     for (const QFont& candidate : Candidates()) {
         window.setFont(candidate);
-        if (CaptionsFit(window, except)) {
+        if (CaptionsFit(window, except) && FieldTextsFit(texts)) {
             return;
         }
     }

@@ -33,6 +33,12 @@ bool ButtonsEnabled(const WindowFixture& f, PageButtons page) {
     return use;
 }
 
+// Clicks the box near its left end, on its square or its caption, as a user does: a short
+// caption leaves the middle of a wide box empty, and a click there does nothing.
+void Tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
 // Refuses every write in one directory, as a full disk does.
 class FullDisk : public quorvel::FileFaults {
 public:
@@ -76,7 +82,7 @@ private slots:
         const QByteArray name = control.toLatin1();
 
         if (auto* box = qobject_cast<QCheckBox*>(f.Control(name.constData()))) {
-            QTest::mouseClick(box, Qt::LeftButton);
+            Tick(box);
         } else {
             f.Type(name.constData(), "1");
         }
@@ -97,7 +103,7 @@ private slots:
         f.Type("ePricePerDial", "1,50");
         f.Type("meChpTimeSTart", "2000");
         f.Type("eEffectuatedAfter", "2");
-        QTest::mouseClick(f.Find<QCheckBox>("cbSaturdays"), Qt::LeftButton);
+        Tick(f.Find<QCheckBox>("cbSaturdays"));
         f.Click("bPriceSetupOK");
 
         QVERIFY(f.dialogs.Messages().empty());
@@ -255,7 +261,7 @@ private slots:
         const QString missing = QString::fromStdString((f.directory.Path() / "gone.txt").string());
         f.Type("eWinLogFile", missing);
         f.Type("e173Dialing", "");
-        QTest::mouseClick(f.Find<QCheckBox>("cbReduceSize"), Qt::LeftButton);
+        Tick(f.Find<QCheckBox>("cbReduceSize"));
 
         f.Click("bLogFileSetupOK");
 
