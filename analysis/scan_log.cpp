@@ -105,7 +105,8 @@ bool CanNeverMatch(std::string_view token) {
 
 ReductionSettings TReadLog::ReductionSettingsOf(bool reduce) const {
     const Settings& settings = dlgQuorvel_.CurrentSettings();
-    return {settings.ModemLogPath, settings.TempFilePath, reduce, StateDirectory()};
+    return {settings.ModemLogPath, settings.TempFilePath, reduce, StateDirectory(),
+            kScanLineLength};
 }
 
 void TReadLog::ShowMessagesOf(LogReduction& reduction) {

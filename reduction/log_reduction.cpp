@@ -44,10 +44,11 @@ void LeaseScannedLog(FileHandle& guard, const std::filesystem::path& path,
 }
 
 // Where the temporary file's last line begins: its lines end in CR LF and hold no line end
-// of their own, and none is longer than a scanned line.
-std::uint64_t StartOfLastLine(const FileHandle& temp, std::uint64_t size) {
-    constexpr std::uint64_t kWindow = 80 + 3;
-    const std::uint64_t from = size > kWindow ? size - kWindow : 0;
+// of their own, and none is longer than `lineLength`.
+std::uint64_t StartOfLastLine(const FileHandle& temp, std::uint64_t size,
+                              std::uint64_t lineLength) {
+    const std::uint64_t window = lineLength + 3;
+    const std::uint64_t from = size > window ? size - window : 0;
     const std::string tail = ReadBytesAt(temp, from, size - from);
     if (tail.size() < 3) {
         return from;
@@ -250,8 +251,9 @@ void LogReduction::RewriteLogInPlace(const ScannedLog& scanned) {
     if (!temp) {
         throw Failure("The tempfile cannot be read");
     }
-    const std::uint64_t keep =
-        scanned.dropLastTempLine ? StartOfLastLine(tempGuard_, temp->size) : temp->size;
+    const std::uint64_t keep = scanned.dropLastTempLine
+                                   ? StartOfLastLine(tempGuard_, temp->size, settings_.lineLength)
+                                   : temp->size;
     LeaseScannedLog(logGuard_, settings_.log, scanned);
     FileHandle source(places.source, FileHandle::Access::CreateReadWrite, *faults_,
                       FileHandle::Links::Refuse);

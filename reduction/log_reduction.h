@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct ReductionSettings {
     bool reduce = false;
     // Where the journal of a rewrite in place goes (StateDirectory() unless a test says).
     std::filesystem::path stateDirectory;
+    // The longest line the temporary file holds, without its line end.
+    std::uint64_t lineLength = 0;
 };
 
 // The reduction of the modem log for one analysis run: it decides how the log may be
