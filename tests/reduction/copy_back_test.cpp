@@ -13,14 +13,6 @@
 namespace quorvel::testing {
 namespace {
 
-std::set<std::string> FilesIn(const std::filesystem::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 const std::set<std::string> kOnlyTheLog = {"modemlog.txt"};
 
 TEST(CopyBackTest, ReductionKeepsTheTokenLinesAndErasesTheTempFile) {

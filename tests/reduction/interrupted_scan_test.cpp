@@ -18,14 +18,6 @@
 namespace quorvel::testing {
 namespace {
 
-std::set<std::string> FilesIn(const std::filesystem::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // A window whose progress display raises a signal once the read has come `at` bytes far.
 class InterruptingWindow : public HeadlessWindow {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ inline std::string TokenLines() {
 
 inline std::string FullLog() {
     return LogLine(kMon, "20:59", kOther) + TokenLines() + LogLine(kMon, "21:48", kOther);
+}
+
+// The names of the files in `directory`, in order.
+inline std::set<std::string> FilesIn(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 inline std::vector<std::string> MessageTextsOf(const HeadlessWindow& window) {
