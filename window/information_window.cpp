@@ -134,6 +134,8 @@ void InformationWindow::ShowProgress(int percent) {
         progress_->setObjectName(QStringLiteral("MemoProgress"));
         progress_->setAutoFillBackground(true);
         progress_->hide();
+        connect(progress_, &ProgressStrip::cancelClicked, this,
+                &InformationWindow::cancelRequested);
     }
     if (progress_->isHidden()) {
         // The strip takes the place of the last rows, which stay readable above it.

@@ -50,6 +50,10 @@ public:
     // The strip, while it shows; null otherwise.
     const ProgressStrip* Progress() const;
 
+signals:
+    // Cancel on the progress strip was clicked.
+    void cancelRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
