@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -236,10 +237,15 @@ void TdlgQuorvel::SetTabOrder() {
 void TdlgQuorvel::Handle(const std::function<void()>& handler) {
     cancel_.Withdraw();
     const InterruptionSourceInUse cancel(cancel_);
+    // A click on Cancel gives the focus to the information window, which the run did not ask for.
+    const QPointer<QWidget> focused = focusWidget();
     try {
         handler();
     } catch (const Interrupted&) {
         ShowCancelled();
+        if (focused != nullptr) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
     } catch (const std::exception& failure) {  // Failure and InOutError among them
         ReportFailure(failure.what());
     }

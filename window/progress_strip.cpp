@@ -19,6 +19,8 @@ ProgressStrip::ProgressStrip(QWidget* parent, const QString& caption)
     cancel_ = new QPushButton(tr("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("ProgressCancel"));
     cancel_->setToolTip(tr("Stop the analysis (Esc)"));
+    // The focus stays where the run began; Esc is the key for Cancel.
+    cancel_->setFocusPolicy(Qt::NoFocus);
     connect(cancel_, &QPushButton::clicked, this, &ProgressStrip::cancelClicked);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);

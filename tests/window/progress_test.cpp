@@ -242,6 +242,7 @@ private slots:
         QVERIFY(f.dialogs.Messages().empty());
         QCOMPARE(memo->Progress(), nullptr);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), f.Control("bitRecalc"));
 
         // The next analysis runs to its end as if none had been cancelled.
         f.Click("bitRecalc");
