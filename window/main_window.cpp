@@ -335,6 +335,10 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
     } else if (key == Qt::Key_Escape && IsPlainKey(*event)) {
         bitClose->click();
         event->accept();
+    } else if (event->matches(QKeySequence::Find) &&
+               TabbedNotebook->currentIndex() == kOutputPage) {
+        output_->Memo->OpenFind();
+        event->accept();
     } else if (key == Qt::Key_F1 && IsPlainKey(*event)) {
         // The window's own focus child: without a window manager the window can take keys
         // while the application counts no window as active.
