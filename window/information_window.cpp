@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 
+#include "window/find_bar.h"
 #include "window/progress_strip.h"
 #include "window/text_conversion.h"
 
@@ -21,6 +22,9 @@ namespace {
 // Space between the frame and the text, as a text box leaves it.
 constexpr int kMargin = 4;
 constexpr int kProgressHeight = 20;
+constexpr int kFindBarHeight = 24;
+// The matches beside the current one, which is the selection.
+const QColor kMatchColor(0xff, 0xe0, 0x60);
 constexpr int kDragScrollMilliseconds = 50;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -39,6 +43,14 @@ public:
 
     QTextLine Line() const { return lineAt(0); }
 };
+
+// Columns count the characters shown, the store and its search count bytes: the two differ
+// only in lines of UTF-8 beyond ASCII, where a match begins and ends between characters.
+qsizetype CharactersIn(std::string_view bytes, const QString& shown, std::string_view part) {
+    return shown.size() == static_cast<qsizetype>(bytes.size())
+               ? static_cast<qsizetype>(part.size())
+               : ToQString(part).size();
+}
 
 }  // namespace
 
@@ -134,12 +146,12 @@ void InformationWindow::ShowProgress(int percent) {
         progress_->setObjectName(QStringLiteral("MemoProgress"));
         progress_->setAutoFillBackground(true);
         progress_->hide();
+        connect(progress_, &ProgressStrip::cancelClicked, this,
+                &InformationWindow::cancelRequested);
     }
     if (progress_->isHidden()) {
-        // The strip takes the place of the last rows, which stay readable above it.
-        setViewportMargins(0, 0, 0, kProgressHeight);
-        PlaceProgress();
         progress_->show();
+        PlaceBars();
     }
     progress_->SetPercent(percent);
 }
@@ -147,7 +159,7 @@ void InformationWindow::ShowProgress(int percent) {
 void InformationWindow::HideProgress() {
     if (progress_ != nullptr && !progress_->isHidden()) {
         progress_->hide();
-        setViewportMargins(0, 0, 0, 0);
+        PlaceBars();
     }
 }
 
@@ -155,9 +167,136 @@ const ProgressStrip* InformationWindow::Progress() const {
     return progress_ != nullptr && !progress_->isHidden() ? progress_ : nullptr;
 }
 
-void InformationWindow::PlaceProgress() {
+void InformationWindow::PlaceBars() {
+    const bool finding = find_ != nullptr && !find_->isHidden();
+    const bool progressing = progress_ != nullptr && !progress_->isHidden();
+    // The last rows stay readable above the bars.
+    setViewportMargins(0, 0, 0,
+                       (finding ? kFindBarHeight : 0) + (progressing ? kProgressHeight : 0));
     const QRect rows = viewport()->geometry();
-    progress_->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), kProgressHeight);
+    int top = rows.bottom() + 1;
+    if (finding) {
+        find_->setGeometry(rows.left(), top, rows.width(), kFindBarHeight);
+        top += kFindBarHeight;
+    }
+    if (progressing) {
+        progress_->setGeometry(rows.left(), top, rows.width(), kProgressHeight);
+    }
+}
+
+void InformationWindow::OpenFind() {
+    if (find_ == nullptr) {
+        find_ = new FindBar(this);
+        find_->setAutoFillBackground(true);
+        find_->hide();
+        connect(find_, &FindBar::nextRequested, this, &InformationWindow::FindNext);
+        connect(find_, &FindBar::previousRequested, this, &InformationWindow::FindPrevious);
+        connect(find_, &FindBar::closeRequested, this, &InformationWindow::CloseFind);
+        connect(find_, &FindBar::textEdited, this, [this] {
+            search_.reset();
+            viewport()->update();
+        });
+    }
+    if (find_->isHidden()) {
+        find_->show();
+        PlaceBars();
+    }
+    find_->Start();
+}
+
+void InformationWindow::CloseFind() {
+    if (find_ == nullptr || find_->isHidden()) {
+        return;
+    }
+    find_->hide();
+    search_.reset();
+    PlaceBars();
+    setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+}
+
+void InformationWindow::FindNext() { FindStep(true); }
+
+void InformationWindow::FindPrevious() { FindStep(false); }
+
+void InformationWindow::FindStep(bool forward) {
+    const std::string text = ToBytes(find_->Text());
+    if (text.empty()) {
+        search_.reset();
+        find_->ShowOutcome(FindBar::Outcome::None);
+        return;
+    }
+    search_.emplace(text);
+    // From the end of the selection on, or back from its beginning: a step from a match goes
+    // on to the one beside it.
+    const std::optional<LineMatch> match =
+        forward ? search_->Next(lines_, shown_, PlaceOf(std::max(anchor_, caret_)))
+                : search_->Previous(lines_, shown_, PlaceOf(std::min(anchor_, caret_)));
+    if (!match) {
+        find_->ShowOutcome(FindBar::Outcome::NotFound);
+        viewport()->update();
+        return;
+    }
+    anchor_ = PositionOf(match->place);
+    caret_ = PositionOf({match->place.line, match->place.offset + search_->Length()});
+    const std::size_t first = FirstRow();
+    if (caret_.line < first || caret_.line >= first + static_cast<std::size_t>(FullRows())) {
+        // Far away the match comes to the middle, with the rows around it in sight.
+        verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(
+            caret_.line - std::min<std::size_t>(caret_.line, FullRows() / 2), INT_MAX)));
+    }
+    EnsureVisible(caret_);
+    EnsureVisible(anchor_);
+    find_->ShowOutcome(match->wrapped ? FindBar::Outcome::Wrapped : FindBar::Outcome::Found);
+    viewport()->update();
+}
+
+LinePlace InformationWindow::PlaceOf(Position position) const {
+    const std::string_view bytes = lines_.Line(position.line);
+    const QString shown = ToQString(bytes);
+    const std::size_t offset = shown.size() == static_cast<qsizetype>(bytes.size())
+                                   ? static_cast<std::size_t>(position.column)
+                                   : ToBytes(shown.left(position.column)).size();
+    return {position.line, offset};
+}
+
+InformationWindow::Position InformationWindow::PositionOf(LinePlace place) const {
+    const std::string_view bytes = lines_.Line(place.line);
+    return {place.line, CharactersIn(bytes, ToQString(bytes), bytes.substr(0, place.offset))};
+}
+
+QList<QTextLayout::FormatRange> InformationWindow::MatchesIn(std::size_t row,
+                                                             const QTextLayout& layout) const {
+    QList<QTextLayout::FormatRange> matches;
+    if (!search_) {
+        return matches;
+    }
+    const std::string_view bytes = lines_.Line(row);
+    const QString& shown = layout.text();
+    const QTextLine line = layout.lineAt(0);
+    // The row is drawn from kMargin on, moved left by the scrolling.
+    const int left = horizontalScrollBar()->value() - kMargin;
+    const int firstInSight = line.xToCursor(left);
+    const int lastInSight = line.xToCursor(left + viewport()->width());
+    const std::size_t length = search_->Length();
+    qsizetype column = 0;
+    std::size_t counted = 0;
+    for (std::size_t at = search_->FindIn(bytes); at != std::string_view::npos;
+         at = search_->FindIn(bytes, at + length)) {
+        column += CharactersIn(bytes, shown, bytes.substr(counted, at - counted));
+        counted = at;
+        if (column > lastInSight) {
+            break;
+        }
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(column);
+        range.length = static_cast<int>(CharactersIn(bytes, shown, bytes.substr(at, length)));
+        range.format.setBackground(kMatchColor);
+        if (range.start + range.length >= firstInSight) {
+            matches.append(range);
+        }
+    }
+    return matches;
 }
 
 int InformationWindow::WidthOf(std::size_t line) const {
@@ -212,15 +351,15 @@ void InformationWindow::UpdateScrollBars() {
     horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
 }
 
-void InformationWindow::EnsureCaretVisible() {
+void InformationWindow::EnsureVisible(Position position) {
     const int rows = FullRows();
     const std::size_t first = FirstRow();
-    if (caret_.line < first) {
-        verticalScrollBar()->setValue(static_cast<int>(caret_.line));
-    } else if (caret_.line >= first + static_cast<std::size_t>(rows)) {
-        verticalScrollBar()->setValue(static_cast<int>(caret_.line - rows + 1));
+    if (position.line < first) {
+        verticalScrollBar()->setValue(static_cast<int>(position.line));
+    } else if (position.line >= first + static_cast<std::size_t>(rows)) {
+        verticalScrollBar()->setValue(static_cast<int>(position.line - rows + 1));
     }
-    const int x = static_cast<int>(std::ceil(XOf(caret_)));
+    const int x = static_cast<int>(std::ceil(XOf(position)));
     const int shownWidth = viewport()->width() - 2 * kMargin;
     const int left = horizontalScrollBar()->value();
     if (x < left) {
@@ -247,7 +386,7 @@ void InformationWindow::paintEvent(QPaintEvent* event) {
             break;
         }
         const RowLayout layout(LineText(row), font());
-        QList<QTextLayout::FormatRange> selection;
+        QList<QTextLayout::FormatRange> selection = MatchesIn(row, layout);
         if (begin != end && row >= begin.line && row <= end.line) {
             QTextLayout::FormatRange range;
             range.start = row == begin.line ? static_cast<int>(begin.column) : 0;
@@ -276,9 +415,7 @@ void InformationWindow::resizeEvent(QResizeEvent* event) {
     if (atEnd) {
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     }
-    if (progress_ != nullptr && !progress_->isHidden()) {
-        PlaceProgress();
-    }
+    PlaceBars();
 }
 
 void InformationWindow::changeEvent(QEvent* event) {
@@ -356,6 +493,10 @@ void InformationWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Copy)) {
         Copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Find)) {
+        OpenFind();
         return;
     }
     bool handled = false;
@@ -460,6 +601,8 @@ void InformationWindow::contextMenuEvent(QContextMenuEvent* event) {
     QAction* selectAll = menu.addAction(tr("Select All"), this, &InformationWindow::SelectAll);
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setEnabled(shown_ > 0);
+    QAction* find = menu.addAction(tr("&Find..."), this, &InformationWindow::OpenFind);
+    find->setShortcut(QKeySequence::Find);
     menu.exec(event->globalPos());
 }
 

@@ -3,14 +3,18 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QStringList>
+#include <QTextLayout>
 #include <compare>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
+#include "window/line_search.h"
 #include "window/line_store.h"
 
 namespace quorvel {
 
+class FindBar;
 class ProgressStrip;
 
 // The information window: read-only lines that are only appended, or all cleared. The lines
@@ -18,7 +22,8 @@ class ProgressStrip;
 // lines show at once. Appended lines show at Flush(), which the window calls at the end of each
 // event, before each modal dialog and while a long run shows its progress. Text is selected with
 // the mouse or the keyboard and copied with Ctrl+C; the font is the widget's, the text color
-// the palette's Text.
+// the palette's Text. Ctrl+F opens a find bar that searches the lines' bytes, ASCII letters in
+// either case, and marks every match in sight.
 class InformationWindow : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -49,6 +54,17 @@ public:
     void HideProgress();
     // The strip, while it shows; null otherwise.
     const ProgressStrip* Progress() const;
+
+    // Shows the find bar with the focus in its text field.
+    void OpenFind();
+    void CloseFind();
+    // Select the next or the previous match of the find bar's text and bring it into sight.
+    void FindNext();
+    void FindPrevious();
+
+signals:
+    // Cancel on the progress strip was clicked.
+    void cancelRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,8 +100,15 @@ private:
     int FullRows() const;
     std::size_t FirstRow() const;
     void UpdateScrollBars();
-    void EnsureCaretVisible();
-    void PlaceProgress();
+    void EnsureVisible(Position position);
+    void EnsureCaretVisible() { EnsureVisible(caret_); }
+    // The find bar and the progress strip take the place of the last rows, the strip lowest.
+    void PlaceBars();
+    LinePlace PlaceOf(Position position) const;
+    Position PositionOf(LinePlace place) const;
+    void FindStep(bool forward);
+    // The marks of the last search's matches in a row, as far as they are in sight.
+    QList<QTextLayout::FormatRange> MatchesIn(std::size_t row, const QTextLayout& layout) const;
 
     LineStore lines_;
     std::size_t shown_ = 0;
@@ -100,6 +123,9 @@ private:
     QBasicTimer dragScroll_;
     QPoint dragPoint_;
     ProgressStrip* progress_ = nullptr;
+    FindBar* find_ = nullptr;
+    // The text of the last find step, while the find bar is open.
+    std::optional<LineSearch> search_;
 };
 
 }  // namespace quorvel

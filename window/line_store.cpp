@@ -40,10 +40,42 @@ void LineStore::Clear() {
 }
 
 const LineStore::Block& LineStore::BlockOf(std::size_t index) const {
+    return blocks_[RunOf(index)];
+}
+
+std::size_t LineStore::RunOf(std::size_t line) const {
     const auto after = std::upper_bound(
-        blocks_.begin(), blocks_.end(), index,
-        [](std::size_t line, const Block& block) { return line < block.firstLine; });
-    return *(after - 1);
+        blocks_.begin(), blocks_.end(), line,
+        [](std::size_t index, const Block& block) { return index < block.firstLine; });
+    return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+}
+
+std::size_t LineStore::LineCountOf(std::size_t run) const {
+    const std::size_t end = run + 1 < blocks_.size() ? blocks_[run + 1].firstLine : count_;
+    return end - blocks_[run].firstLine;
+}
+
+LineStore::Run LineStore::RunAt(std::size_t run) const {
+    const Block& block = blocks_[run];
+    return {{block.text.get(), block.used}, block.firstLine, LineCountOf(run)};
+}
+
+std::size_t LineStore::StartInRun(std::size_t line) const {
+    return line == BlockOf(line).firstLine ? 0 : EndOf(line - 1);
+}
+
+std::size_t LineStore::LineAt(std::size_t run, std::size_t offset) const {
+    std::size_t first = blocks_[run].firstLine;
+    std::size_t last = first + LineCountOf(run) - 1;
+    while (first < last) {
+        const std::size_t middle = first + (last - first) / 2;
+        if (EndOf(middle) > offset) {
+            last = middle;
+        } else {
+            first = middle + 1;
+        }
+    }
+    return first;
 }
 
 std::string_view LineStore::Line(std::size_t index) const {

@@ -26,6 +26,21 @@ public:
     // Every byte the store has taken from the heap for its lines.
     std::size_t AllocatedBytes() const;
 
+    // The lines in runs of adjacent bytes, so that a search goes through many lines at once: a
+    // run holds lines firstLine..firstLine + lineCount - 1 back to back, without separators.
+    struct Run {
+        std::string_view bytes;
+        std::size_t firstLine = 0;
+        std::size_t lineCount = 0;
+    };
+    std::size_t RunCount() const { return blocks_.size(); }
+    Run RunAt(std::size_t run) const;
+    // The run that holds line `line` (< Count()), and where in its bytes the line begins.
+    std::size_t RunOf(std::size_t line) const;
+    std::size_t StartInRun(std::size_t line) const;
+    // The line of run `run` whose bytes hold `offset`, or the run's last line past its bytes.
+    std::size_t LineAt(std::size_t run, std::size_t offset) const;
+
 private:
     // Positions inside a block fit in 32 bits; a longer line keeps its first 4 GiB - 1 bytes.
     static constexpr std::size_t kLongestLine = UINT32_MAX;
@@ -44,6 +59,7 @@ private:
         return ends_[index / kEndsPerChunk][index % kEndsPerChunk];
     }
     const Block& BlockOf(std::size_t index) const;
+    std::size_t LineCountOf(std::size_t run) const;
 
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<std::uint32_t[]>> ends_;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -19,7 +20,9 @@
 #include <vector>
 
 #include "analysis/read_log.h"
+#include "platform/interruption.h"
 #include "report/first_show.h"
+#include "window/cancel_only_input.h"
 #include "window/combo_date_list.h"
 #include "window/controls.h"
 #include "window/glyph.h"
@@ -31,6 +34,7 @@
 #include "window/output_controller.h"
 #include "window/output_page.h"
 #include "window/price_setup_page.h"
+#include "window/progress_strip.h"
 #include "window/progress_window.h"
 #include "window/setup_controller.h"
 #include "window/summary_controller.h"
@@ -47,6 +51,7 @@ constexpr int kClientWidth = 535;
 constexpr int kClientHeight = 337;
 constexpr int kFontDialogPixelSize = 13;
 const char* const kInvalidTimeMessage = "Invalid input value.  Use escape key to abandon changes";
+const char* const kCancelledLine = "The analysis was cancelled.";
 
 // While a modal dialog is open the hourglass gives way to the arrow.
 class ModalCursor {
@@ -186,6 +191,8 @@ void TdlgQuorvel::BindEvents() {
     connect(output_->bStat, &QPushButton::clicked, this,
             Handler(output, &OutputController::bStatClick));
     connect(bitClose, &QPushButton::clicked, this, Handler(*this, &TdlgQuorvel::bCloseClick));
+    connect(output_->Memo, &InformationWindow::cancelRequested, this,
+            [this] { cancel_.Request(); });
 
     SummaryController& summary = *summaryController_;
     connect(summary_->bCompare, &QPushButton::clicked, this,
@@ -228,31 +235,67 @@ void TdlgQuorvel::SetTabOrder() {
 }
 
 void TdlgQuorvel::Handle(const std::function<void()>& handler) {
+    cancel_.Withdraw();
+    const InterruptionSourceInUse cancel(cancel_);
+    // A click on Cancel gives the focus to the information window, which the run did not ask for.
+    const QPointer<QWidget> focused = focusWidget();
     try {
         handler();
+    } catch (const Interrupted&) {
+        ShowCancelled();
+        if (focused != nullptr) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
     } catch (const std::exception& failure) {  // Failure and InOutError among them
         ReportFailure(failure.what());
     }
     output_->Memo->Flush();
 }
 
+void TdlgQuorvel::ShowCancelled() {
+    AppendLine(kCancelledLine);
+    for (const TotalField field :
+         {TotalField::DialPrice, TotalField::MinutesPrice, TotalField::Total}) {
+        SetTotalText(field, "");
+    }
+    state_.records.Clear();
+    summary_->Refresh();
+}
+
 void TdlgQuorvel::FormShow() {
     // The decimal comma needs no setting: the program's conversions always use it.
     state_.records.Clear();
     const SummaryRefresh refresh(*summary_);
-    FirstShowResult firstShow = RunFirstShow(
-        *this,
-        [this] {
-            LoadSettings();
-            summaryController_->LoadMonthStart();
-        },
-        state_.location.file, FirstShowRange{}, *options_.fileFaults);
+    FirstShowResult firstShow;
+    bool cancelled = false;
+    try {
+        firstShow = RunFirstShow(
+            *this,
+            [this] {
+                LoadSettings();
+                summaryController_->LoadMonthStart();
+            },
+            state_.location.file, FirstShowRange{}, *options_.fileFaults);
+    } catch (const Interrupted&) {
+        // The analyser went with the cancelled first show; the window makes its own for the
+        // next run, over the dates listed so far.
+        cancelled = true;
+        firstShow.readLog = std::make_unique<TReadLog>(*this, *options_.fileFaults);
+        firstShow.readLog->Init();
+        if (fromList_->SelectedPosition() < 0) {
+            fromList_->Select(0);
+            toList_->Select(toList_->Count() - 1);
+        }
+    }
     state_.ReadLog = std::move(firstShow.readLog);
     state_.lastFrom = fromList_->SelectedText();
     state_.lastTo = toList_->SelectedText();
-    if (firstShow.completed) {
+    if (firstShow.completed || cancelled) {
         price_->SetButtonsEnabled(false);
         logfile_->SetButtonsEnabled(false);
+    }
+    if (cancelled) {
+        ShowCancelled();
     }
 }
 
@@ -291,6 +334,10 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
         event->accept();
     } else if (key == Qt::Key_Escape && IsPlainKey(*event)) {
         bitClose->click();
+        event->accept();
+    } else if (event->matches(QKeySequence::Find) &&
+               TabbedNotebook->currentIndex() == kOutputPage) {
+        output_->Memo->OpenFind();
         event->accept();
     } else if (key == Qt::Key_F1 && IsPlainKey(*event)) {
         // The window's own focus child: without a window manager the window can take keys
@@ -359,21 +406,28 @@ void TdlgQuorvel::ShowProgress(std::uint64_t done, std::uint64_t total) {
         return;
     }
     const int percent = PercentDone(done, total);
+    const QWidget* progress = nullptr;
     if (inFirstShow_) {
         if (!progressWindow_) {
             progressWindow_ = std::make_unique<ProgressWindow>(*this);
+            connect(progressWindow_.get(), &ProgressWindow::cancelClicked, this,
+                    [this] { cancel_.Request(); });
             progressWindow_->show();
         }
         // Before the analysis, which shows the hourglass, the first show lists the log's dates.
         progressWindow_->SetProgress(hourglass_ ? tr("Analysing the modem log...")
                                                 : tr("Listing the dates of the modem log..."),
                                      percent);
+        progress = progressWindow_.get();
     } else {
         output_->Memo->ShowProgress(percent);
         output_->Memo->Flush();
+        progress = output_->Memo->Progress();
     }
-    // Paints what changed; the user's input waits until the run has ended, as it always does.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Paints what changed and lets the user cancel; the rest of the input is dropped, so that
+    // nothing else starts before the run has ended.
+    const CancelOnlyInput input(*progress, [this] { cancel_.Request(); });
+    QCoreApplication::processEvents();
 }
 
 QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int helpContext) {

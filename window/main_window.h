@@ -11,6 +11,7 @@
 #include "report/progress_pace.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "window/cancel_request.h"
 #include "window/controller_services.h"
 #include "window/dialogs.h"
 #include "window/window_state.h"
@@ -50,7 +51,7 @@ struct WindowOptions {
 // The program's one window. It holds the Settings and, from its first show on, the analyser,
 // and it runs every user action in an event handler: its own for the first show, Close and the
 // keys, its page controllers' for the rest. No failure leaves a handler: each one ends in the
-// default error report.
+// default error report, or, when the user cancelled a long run, in a line that says so.
 class TdlgQuorvel : public QWidget, public ControllerServices {
     Q_OBJECT
 
@@ -104,6 +105,9 @@ private:
     // Runs one event handler to its end: shows the lines it appended and turns any failure
     // into the default error report.
     void Handle(const std::function<void()>& handler);
+    // What a cancelled run leaves: its lines so far, a line that says it was cancelled, and no
+    // totals nor records.
+    void ShowCancelled();
     // `handler` of `owner` as a slot that runs it through Handle.
     template <class Owner>
     std::function<void()> Handler(Owner& owner, void (Owner::*handler)()) {
@@ -144,6 +148,8 @@ private:
     ProgressPace progressPace_;
     // Only while a long first show runs.
     std::unique_ptr<ProgressWindow> progressWindow_;
+    // Cancel of the progress window or strip; in use while a handler runs.
+    CancelRequest cancel_;
 };
 
 }  // namespace quorvel

@@ -4,10 +4,12 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace quorvel {
 
-// One line that tells how far a run has come: its percentage in words and as a bar.
+// One line that tells how far a run has come, its percentage in words and as a bar, and offers
+// to cancel it.
 class ProgressStrip : public QWidget {
     Q_OBJECT
 
@@ -18,10 +20,14 @@ public:
     // The percentage as the strip shows it in words.
     QString Text() const;
 
+signals:
+    void cancelClicked();
+
 private:
     QString caption_;
     QLabel* text_;
     QProgressBar* bar_;
+    QPushButton* cancel_;
 };
 
 }  // namespace quorvel

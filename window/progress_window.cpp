@@ -19,6 +19,7 @@ ProgressWindow::ProgressWindow(const QWidget& window) : QWidget(nullptr) {
     step_ = Place<QLabel>(this, "ProgressStep", {12, 10, 236, 16});
     strip_ = new ProgressStrip(this, tr("%1%"));
     strip_->setGeometry(8, 30, 244, 22);
+    connect(strip_, &ProgressStrip::cancelClicked, this, &ProgressWindow::cancelClicked);
     move(window.geometry().center() - rect().center());
 }
 

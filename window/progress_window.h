@@ -9,7 +9,7 @@ namespace quorvel {
 class ProgressStrip;
 
 // The small window that tells how far the first show has come while the main window has not
-// appeared yet. The user cannot close it; its owner deletes it.
+// appeared yet. The user cannot close it, only cancel the run; its owner deletes it.
 class ProgressWindow : public QWidget {
     Q_OBJECT
 
@@ -19,6 +19,9 @@ public:
 
     // `step` says what the run does now.
     void SetProgress(const QString& step, int percent);
+
+signals:
+    void cancelClicked();
 
 private:
     QLabel* step_;

@@ -1,16 +1,20 @@
-// The information window on its own: the store of its lines, and the view that shows them,
-// follows the last line, selects, copies and clears.
+// The information window on its own: the store of its lines and the search through them, and
+// the view that shows them, follows the last line, selects, copies, clears and finds.
 #include "window/information_window.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
+#include "window/line_search.h"
 #include "window/line_store.h"
 
 namespace {
@@ -57,6 +61,37 @@ struct ShownWindow {
     quorvel::InformationWindow memo{nullptr};
 };
 
+// What a search step gave, as a test can print it.
+QString Described(const std::optional<quorvel::LineMatch>& match) {
+    if (!match) {
+        return QStringLiteral("not found");
+    }
+    return QString("line %1 at %2%3")
+        .arg(match->place.line)
+        .arg(match->place.offset)
+        .arg(match->wrapped ? ", wrapped" : "");
+}
+
+QString Described(std::size_t line, std::size_t offset, bool wrapped) {
+    return Described(quorvel::LineMatch{{line, offset}, wrapped});
+}
+
+// The rows in sight that show pixels of `color`, counted from the first line.
+QList<int> RowsShowing(quorvel::InformationWindow& memo, const QColor& color) {
+    const QImage shown = memo.viewport()->grab().toImage();
+    const int rowHeight = QFontMetrics(memo.font()).height();
+    QList<int> rows;
+    for (int y = 4; y < shown.height(); ++y) {
+        const int row = memo.verticalScrollBar()->value() + (y - 4) / rowHeight;
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixelColor(x, y) == color && (rows.isEmpty() || rows.back() != row)) {
+                rows.append(row);
+            }
+        }
+    }
+    return rows;
+}
+
 const QStringList kLines = {"03-02-1998 : 19:23-19:40 = 7,25", "",
                             "Monday, March 2, 1998:", "03-03-1998 : 10:00-10:09 = 6,00",
                             "last line"};
@@ -102,6 +137,200 @@ private slots:
             QVERIFY2(store.AllocatedBytes() <= bytes * 3 / 2 + 2 * kMiB,
                      qPrintable(QString("%1 bytes for %2").arg(store.AllocatedBytes()).arg(bytes)));
         }
+    }
+
+    void theSearchStepsThroughMillionsOfLines() {
+        // The text in three lines far apart, in other cases than the one looked for, and
+        // nowhere else; "Dialing" stands in many lines.
+        constexpr std::size_t kCount = 3'000'000;
+        constexpr std::size_t kFirst = 7;
+        constexpr std::size_t kMiddle = 1'234'567;
+        constexpr std::size_t kLast = kCount - 1;
+        const std::string shapes[] = {
+            "Monday, March 2, 1998:", "0'7\" exp. time and 0'11\" cheap time:",
+            "03-02-1998 : 19:23-19:40 = 7,25 Dialing", ""};
+        quorvel::LineStore store;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (i == kFirst || i == kMiddle || i == kLast) {
+                store.Append(shapes[i % 4] + " Hanging UP at line " + std::to_string(i));
+            } else {
+                store.Append(shapes[i % 4]);
+            }
+        }
+        const auto offset = [&](std::size_t line) { return shapes[line % 4].size() + 1; };
+        const quorvel::LineSearch search("hanging up");
+        struct Step {
+            const char* name;
+            bool forward;
+            quorvel::LinePlace from;
+            QString found;
+            std::size_t lineCount = kCount;
+        };
+        const Step steps[] = {
+            {"next from the top", true, {0, 0}, Described(kFirst, offset(kFirst), false)},
+            {"next from the first match's start",
+             true,
+             {kFirst, offset(kFirst)},
+             Described(kFirst, offset(kFirst), false)},
+            {"next from inside the first match",
+             true,
+             {kFirst, offset(kFirst) + 1},
+             Described(kMiddle, offset(kMiddle), false)},
+            {"next to the last line",
+             true,
+             {kMiddle + 1, 0},
+             Described(kLast, offset(kLast), false)},
+            {"next past the last",
+             true,
+             {kLast, offset(kLast) + 1},
+             Described(kFirst, offset(kFirst), true)},
+            {"next past the lines searched",
+             true,
+             {kMiddle + 1, 0},
+             Described(kFirst, offset(kFirst), true),
+             kLast},
+            {"previous from the bottom",
+             false,
+             {kLast, 99},
+             Described(kLast, offset(kLast), false)},
+            {"previous before the last",
+             false,
+             {kLast, offset(kLast)},
+             Described(kMiddle, offset(kMiddle), false)},
+            {"previous before the first",
+             false,
+             {kFirst, offset(kFirst)},
+             Described(kLast, offset(kLast), true)},
+            {"previous from the top", false, {0, 0}, Described(kLast, offset(kLast), true)},
+        };
+        for (const Step& step : steps) {
+            const std::optional<quorvel::LineMatch> match =
+                step.forward ? search.Next(store, step.lineCount, step.from)
+                             : search.Previous(store, step.lineCount, step.from);
+            QVERIFY2(Described(match) == step.found,
+                     qPrintable(QString("%1: %2").arg(step.name, Described(match))));
+        }
+        const quorvel::LineSearch missing("hanging up at line 8");
+        QCOMPARE(Described(missing.Next(store, kCount, {kMiddle, 0})), QString("not found"));
+        QCOMPARE(Described(missing.Previous(store, kCount, {kMiddle, 0})), QString("not found"));
+    }
+
+    void aMatchLiesInOneLineAndFoldsOnlyAsciiLetters() {
+        quorvel::LineStore store;
+        // The long line fills the first run, so that "cd" begins the second.
+        for (const std::string& line :
+             {std::string(kMiB - 3, 'x'), std::string("ab"), std::string("cd"),
+              std::string("Gr\xC3\xBC\xC3\x9F GOTT"), std::string("")}) {
+            store.Append(line);
+        }
+        QCOMPARE(store.RunCount(), std::size_t{2});
+        struct Case {
+            const char* text;
+            QString found;
+        };
+        const Case cases[] = {
+            {"xa", "not found"},  // the end of one line and the start of the next
+            {"bc", "not found"},
+            {"cD", Described(2, 0, false)},
+            {"AB", Described(1, 0, false)},
+            {"\xC3\xBC\xC3\x9F gott", Described(3, 2, false)},
+            {"\xC3\x9C", "not found"},  // an upper-case u umlaut: only ASCII letters fold
+            {"xxx", Described(0, 0, false)},
+        };
+        for (const Case& c : cases) {
+            const std::optional<quorvel::LineMatch> match =
+                quorvel::LineSearch(c.text).Next(store, store.Count(), {0, 0});
+            QVERIFY2(Described(match) == c.found,
+                     qPrintable(QString("%1: %2").arg(c.text, Described(match))));
+        }
+    }
+
+    void theFindBarStepsThroughTheMatchesAndMarksThoseInSight() {
+        QStringList lines;
+        for (int i = 0; i < 100; ++i) {
+            lines.append(i % 5 == 4 ? QString("%1 Hanging up the modem").arg(i)
+                                    : QString("%1 Dialing").arg(i));
+        }
+        ShownWindow w(lines);
+        w.Key(Qt::Key_Home, Qt::ControlModifier);
+        w.Key(Qt::Key_F, Qt::ControlModifier);
+        auto* field = w.memo.findChild<QLineEdit*>("FindText");
+        QVERIFY(field != nullptr && field->isVisible());
+        QCOMPARE(w.memo.focusWidget(), field);
+        const auto* outcome = w.memo.findChild<QLabel*>("FindOutcome");
+        QTest::keyClicks(field, "MODEM");
+        const QColor current = w.memo.palette().color(QPalette::Highlight);
+        // The current match is the selection, in sight.
+        const auto selected = [&](int line) {
+            return w.memo.SelectedText() == "modem" && RowsShowing(w.memo, current) == QList{line};
+        };
+
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(selected(4));
+        QCOMPARE(outcome->text(), QString());
+        QTest::keyClick(field, Qt::Key_Enter);
+        QVERIFY(selected(9));
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(selected(4));
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(selected(99));
+        QCOMPARE(outcome->text(), QString("Wrapped"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(selected(4));
+        QCOMPARE(outcome->text(), QString("Wrapped"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(selected(9));
+        QCOMPARE(outcome->text(), QString());
+
+        // The other matches in sight are marked too, in the last row that shows in part.
+        const int rowHeight = QFontMetrics(w.memo.font()).height();
+        const int first = w.memo.verticalScrollBar()->value();
+        const int last = first + (w.memo.viewport()->height() - 4 - 1) / rowHeight;
+        QList<int> others;
+        for (int row = first; row <= last; ++row) {
+            if (row % 5 == 4 && row != 9) {
+                others.append(row);
+            }
+        }
+        QVERIFY(!others.isEmpty());
+        QCOMPARE(RowsShowing(w.memo, QColor(0xff, 0xe0, 0x60)), others);
+
+        QTest::keyClicks(field, " of the second line");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(outcome->text(), QString("Not found"));
+        QVERIFY(field->palette().color(QPalette::Base) != w.memo.palette().color(QPalette::Base));
+        QVERIFY(selected(9));
+        // Typing again takes the verdict away.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(outcome->text(), QString());
+        QCOMPARE(field->palette().color(QPalette::Base), w.memo.palette().color(QPalette::Base));
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!field->isVisible());
+        QCOMPARE(w.memo.focusWidget(), &w.memo);
+        QCOMPARE(w.memo.SelectedText(), QString("modem"));
+        // Opened again, the bar holds the last text, selected to be typed over.
+        w.Key(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(field->isVisible());
+        QCOMPARE(field->selectedText(), QString("MODEM of the second lin"));
+    }
+
+    // The bar's steps count characters where the search counts bytes.
+    void theFindBarSelectsMatchesAfterLettersBeyondAscii() {
+        ShownWindow w({QString::fromUtf8("Gr\u00FC\u00DFe \u00E0 l'ami: modem"), "modem"});
+        w.Key(Qt::Key_Home, Qt::ControlModifier);
+        w.Key(Qt::Key_F, Qt::ControlModifier);
+        auto* field = w.memo.findChild<QLineEdit*>("FindText");
+        QTest::keyClicks(field, "Modem");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(w.memo.SelectedText(), QString("modem"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(w.memo.SelectedText(), QString("modem"));
+        // Back from the second line's match to the first one's, and Shift+Home selects to the
+        // start of its line.
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        w.Key(Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(w.memo.SelectedText(), QString::fromUtf8("Gr\u00FC\u00DFe \u00E0 l'ami: "));
     }
 
     void linesShowAtFlushAndTheViewFollowsTheLastLine() {

@@ -1,8 +1,9 @@
-// F1 and the help document, and the order in which Tab moves through the controls.
+// F1 and the help document, the order in which Tab moves through the controls, and Ctrl+F.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "tests/window/window_test_main.h"
 #include "window/controls.h"
 #include "window/help_viewer.h"
+#include "window/information_window.h"
 
 using quorvel::testing::WindowFixture;
 
@@ -107,6 +109,34 @@ private slots:
         const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
         QVERIFY(help != nullptr);
         QCOMPARE(help->ShownContext(), quorvel::kHelpInfo);
+    }
+
+    // Wherever the focus is on the Output page, Ctrl+F finds in the information window.
+    void ctrlFOnTheOutputPageOpensTheFindBar() {
+        WindowFixture f;
+        f.WithLog();
+        f.Show();
+        f.Window().ShowPage(quorvel::kPriceSetupPage);
+        QWidget* price = f.Control("ePricePerDial");
+        price->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(price, Qt::Key_F, Qt::ControlModifier);
+        const auto* bar = f.Window().findChild<QWidget*>("FindBar");
+        QVERIFY(bar == nullptr || !bar->isVisible());
+
+        f.Window().ShowPage(quorvel::kOutputPage);
+        QWidget* recalculate = f.Control("bitRecalc");
+        recalculate->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(recalculate, Qt::Key_F, Qt::ControlModifier);
+        auto* field = f.Find<QLineEdit>("FindText");
+        QVERIFY(field->isVisible());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, "03-03");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.Find<quorvel::InformationWindow>("Memo")->SelectedText(), QString("03-03"));
+        // Esc in the bar closes the bar, not the window.
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!field->isVisible());
+        QVERIFY(f.Window().isVisible());
     }
 
     void eachTopicOpensWithItsHeadingAtTheTop_data() {

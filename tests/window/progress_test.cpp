@@ -1,7 +1,10 @@
 // A long analysis shows how far it has come: before the window appears in a small window of
 // its own, later in the information window; the hourglass stays until the lines are shown.
+// Cancel there stops it at the safe points of the command's Ctrl-C.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -9,26 +12,43 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
+#include <string>
 
+#include "tests/reduction/reducing_bench.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 #include "window/information_window.h"
 #include "window/progress_strip.h"
 
+using quorvel::testing::FilesIn;
+using quorvel::testing::ReadFileBytes;
 using quorvel::testing::WindowFixture;
+using quorvel::testing::WriteFileBytes;
 
 namespace {
 
-// A log of a few mebibytes, so that each read of it reports progress a few times.
-void WithLargeLog(WindowFixture& f) {
-    f.WithLog();
-    const std::string calls = quorvel::testing::ReadFileBytes(f.LogPath());
-    std::string log;
-    while (log.size() < (std::size_t{7} << 19)) {
-        log += calls;
+const QString kCancelledLine = QStringLiteral("The analysis was cancelled.");
+
+// The fixture log `times` over, a few mebibytes, so that each read of it reports progress a
+// few times.
+constexpr int kTimes = 7200;
+
+std::string Repeated(const std::string& bytes, int times) {
+    std::string repeated;
+    repeated.reserve(bytes.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) {
+        repeated += bytes;
     }
-    quorvel::testing::WriteFileBytes(f.LogPath(), log);
+    return repeated;
 }
+
+std::string LargeLog(WindowFixture& f) {
+    f.WithLog();
+    return Repeated(ReadFileBytes(f.LogPath()), kTimes);
+}
+
+void WithLargeLog(WindowFixture& f) { WriteFileBytes(f.LogPath(), LargeLog(f)); }
 
 // Every progress report, at once, and no delay before the first.
 void ShowEveryReport(WindowFixture& f) {
@@ -52,6 +72,20 @@ bool AnyProgressWindow() {
         }
     }
     return false;
+}
+
+bool ClickCancel(const QWidget& within) {
+    auto* cancel = within.findChild<QPushButton*>("ProgressCancel");
+    if (cancel == nullptr || !cancel->isVisible()) {
+        return false;
+    }
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    return true;
+}
+
+bool TotalsCleared(const WindowFixture& f) {
+    return f.Text("eDialPrice").isEmpty() && f.Text("eMinutesPrice").isEmpty() &&
+           f.Text("eTotal").isEmpty();
 }
 
 // Looks at the window each time the running analysis lets it paint.
@@ -144,6 +178,180 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
         QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    // Cancel while the log is read, and once it is read but before the reduced log is put in
+    // place, leaves the log and its folder as they were, and the window as it was plus a line.
+    void cancelBeforeTheCommitLeavesTheLogAsItWas_data() {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("Cancel while the log is read") << "reading";
+        QTest::newRow("Esc while the log is read") << "escape";
+        QTest::newRow("Cancel once the log is read") << "read";
+    }
+
+    void cancelBeforeTheCommitLeavesTheLogAsItWas() {
+        QFETCH(QString, when);
+        WindowFixture f;
+        ShowEveryReport(f);
+        const std::string log = LargeLog(f);
+        f.Show();
+        const std::string reducedOnce = ReadFileBytes(f.LogPath());
+        QVERIFY(!f.Text("eTotal").isEmpty());
+        WriteFileBytes(f.LogPath(), log);
+        const std::set<std::string> files = FilesIn(f.directory.Path());
+        auto* memo = f.Find<quorvel::InformationWindow>("Memo");
+        QStringList linesAtCancel;
+        bool cancelled = false;
+        const auto cancel = [&] {
+            cancelled = true;
+            linesAtCancel = memo->Lines();
+            if (when == "escape") {
+                QTest::keyClick(f.Control("bitRecalc"), Qt::Key_Escape);
+            } else {
+                QVERIFY(ClickCancel(*memo));
+            }
+        };
+        const quorvel::testing::ScopedFaults faults(
+            f.fileFaults, [&](quorvel::FileOperation operation, const std::filesystem::path& path) {
+                if (when == "read" && !cancelled && operation == quorvel::FileOperation::Close &&
+                    path == f.LogPath()) {
+                    cancel();
+                }
+                return 0;
+            });
+        {
+            const Watcher watcher([&] {
+                if (when != "read" && !cancelled && memo->Progress() != nullptr &&
+                    memo->LineCount() > 0) {
+                    cancel();
+                }
+            });
+            f.Click("bitRecalc");
+        }
+
+        QVERIFY(cancelled);
+        QVERIFY(ReadFileBytes(f.LogPath()) == log);
+        QVERIFY(FilesIn(f.directory.Path()) == files);
+        const QStringList lines = f.Lines();
+        QVERIFY(!linesAtCancel.isEmpty());
+        QCOMPARE(lines.mid(0, linesAtCancel.size()), linesAtCancel);
+        QCOMPARE(lines.back(), kCancelledLine);
+        // Read no further than to where Cancel came.
+        QVERIFY(when == "read" || lines.size() == linesAtCancel.size() + 1);
+        QVERIFY(TotalsCleared(f));
+        QVERIFY(f.dialogs.Messages().empty());
+        QCOMPARE(memo->Progress(), nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), f.Control("bitRecalc"));
+
+        // The next analysis runs to its end as if none had been cancelled.
+        f.Click("bitRecalc");
+        QVERIFY(!f.Lines().contains(kCancelledLine));
+        QVERIFY(!f.Text("eTotal").isEmpty());
+        QVERIFY(ReadFileBytes(f.LogPath()) == Repeated(reducedOnce, kTimes));
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    // Once the reduced log is being put in place, Cancel comes too late: the commit and the
+    // analysis end as they would without it.
+    void cancelDuringTheCommitFinishesIt() {
+        WindowFixture f;
+        ShowEveryReport(f);
+        const std::string log = LargeLog(f);
+        f.Show();
+        const std::string reducedOnce = ReadFileBytes(f.LogPath());
+        WriteFileBytes(f.LogPath(), log);
+        const std::set<std::string> files = FilesIn(f.directory.Path());
+        auto* memo = f.Find<quorvel::InformationWindow>("Memo");
+        bool cancelled = false;
+        const quorvel::testing::ScopedFaults faults(
+            f.fileFaults, [&](quorvel::FileOperation operation, const std::filesystem::path&) {
+                if (operation == quorvel::FileOperation::Rename && !cancelled) {
+                    cancelled = ClickCancel(*memo);
+                }
+                return 0;
+            });
+        f.Click("bitRecalc");
+
+        QVERIFY(cancelled);
+        QVERIFY(ReadFileBytes(f.LogPath()) == Repeated(reducedOnce, kTimes));
+        QVERIFY(FilesIn(f.directory.Path()) == files);
+        QVERIFY(!f.Lines().contains(kCancelledLine));
+        QVERIFY(!f.Text("eTotal").isEmpty());
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    // Cancel on the progress window of the first show stops it; the window appears and the
+    // next analysis can be started from it.
+    void cancelOnTheProgressWindowEndsTheFirstShow_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("listing the dates") << "Listing the dates of the modem log...";
+        QTest::newRow("analysing") << "Analysing the modem log...";
+    }
+
+    void cancelOnTheProgressWindowEndsTheFirstShow() {
+        QFETCH(QString, step);
+        WindowFixture f;
+        ShowEveryReport(f);
+        const std::string log = LargeLog(f);
+        WriteFileBytes(f.LogPath(), log);
+        const std::set<std::string> files = FilesIn(f.directory.Path());
+        bool cancelled = false;
+        {
+            const Watcher watcher([&] {
+                QWidget* progress = ShownProgressWindow();
+                if (!cancelled && progress != nullptr &&
+                    progress->findChild<QLabel*>("ProgressStep")->text() == step) {
+                    cancelled = ClickCancel(*progress);
+                }
+            });
+            f.Show();
+        }
+
+        QVERIFY(cancelled);
+        QVERIFY(!AnyProgressWindow());
+        QVERIFY(f.Window().isVisible());
+        QVERIFY(ReadFileBytes(f.LogPath()) == log);
+        QVERIFY(FilesIn(f.directory.Path()) == files);
+        const QStringList lines = f.Lines();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.back(), kCancelledLine);
+        // The dates are listed before the analysis makes a line.
+        QVERIFY(step != "Listing the dates of the modem log..." || lines.size() == 1);
+        QVERIFY(TotalsCleared(f));
+        QVERIFY(f.dialogs.Messages().empty());
+        QVERIFY(!f.Enabled("bPriceSetupOK") && !f.Enabled("bLogFileSetupOK"));
+
+        f.Click("bitRecalc");
+        QVERIFY(!f.Lines().contains(kCancelledLine));
+        QVERIFY(!f.Text("eTotal").isEmpty());
+        QVERIFY(ReadFileBytes(f.LogPath()).size() < log.size());
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    // While a run lets the window paint, the rest of the window takes no input: nothing else
+    // starts before the run has ended.
+    void onlyCancelTakesInputDuringARun() {
+        WindowFixture f;
+        ShowEveryReport(f);
+        WithLargeLog(f);
+        f.Show();
+        auto* memo = f.Find<quorvel::InformationWindow>("Memo");
+        auto* extended = f.Find<QCheckBox>("cbExtInfo");
+        bool tried = false;
+        {
+            const Watcher watcher([&] {
+                if (memo->Progress() != nullptr && !tried) {
+                    tried = true;
+                    QTest::mouseClick(extended, Qt::LeftButton);
+                }
+            });
+            f.Click("bitRecalc");
+        }
+        QVERIFY(tried);
+        QVERIFY(!extended->isChecked());
+        QVERIFY(!f.Lines().contains(kCancelledLine));
+        QVERIFY(!f.Text("eTotal").isEmpty());
     }
 };
 
