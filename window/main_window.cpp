@@ -20,6 +20,7 @@
 
 #include "analysis/read_log.h"
 #include "report/first_show.h"
+#include "window/budget_field.h"
 #include "window/combo_date_list.h"
 #include "window/controls.h"
 #include "window/glyph.h"
@@ -124,7 +125,7 @@ void TdlgQuorvel::BuildControls() {
     price_ = new PriceSetupPage(TabbedNotebook);
     logfile_ = new LogfileSetupPage(TabbedNotebook);
     info_ = new InfoPage(TabbedNotebook);
-    summary_ = new SummaryPage(TabbedNotebook, state_.records, regional_);
+    summary_ = new SummaryPage(TabbedNotebook, state_.records, regional_, *options_.clock);
     fromList_ = std::make_unique<ComboDateList>(*output_->cbFrom);
     toList_ = std::make_unique<ComboDateList>(*output_->cbTo);
     TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
@@ -192,6 +193,8 @@ void TdlgQuorvel::BindEvents() {
             Handler(summary, &SummaryController::bCompareClick));
     connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
             Handler(summary, &SummaryController::seMonthStartChange));
+    connect(summary_->pnBudget, &BudgetField::edited, this,
+            Handler(summary, &SummaryController::eBudgetChange));
 
     SetupController& setup = *setupController_;
     connect(price_, &PriceSetupPage::edited, this,
@@ -245,6 +248,7 @@ void TdlgQuorvel::FormShow() {
         [this] {
             LoadSettings();
             summaryController_->LoadMonthStart();
+            summaryController_->LoadBudget();
         },
         state_.location.file, FirstShowRange{}, *options_.fileFaults);
     state_.ReadLog = std::move(firstShow.readLog);

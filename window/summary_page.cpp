@@ -9,6 +9,7 @@
 #include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +24,8 @@
 #include "platform/number_format.h"
 #include "report/summary_table.h"
 #include "settings/summary_settings.h"
+#include "window/budget_chart.h"
+#include "window/budget_field.h"
 #include "window/controls.h"
 #include "window/text_conversion.h"
 
@@ -73,8 +76,8 @@ QLocale AmountLocale() {
 }  // namespace
 
 SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
-                         const RegionalSettings& regional)
-    : QWidget(parent), records_(records), regional_(regional) {
+                         const RegionalSettings& regional, const Clock& clock)
+    : QWidget(parent), records_(records), regional_(regional), clock_(clock) {
     SetHelpContext(this, kHelpSummary);
 
     Label29 = Place<QLabel>(this, "Label29", {4, 7, 64, 13}, tr("&Group by:"));
@@ -92,6 +95,8 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     bCompare = Place<QPushButton>(this, "bCompare", {322, 2, 115, 23}, tr("Co&mpare tariffs..."));
     bCompare->setToolTip(tr("Price these calls under the tariffs of other settings files"));
     bCompare->setAutoDefault(true);
+
+    pnBudget = Place<BudgetField>(this, "pnBudget", {4, 27, 433, 21});
 
     chart_ = new QChart;
     chart_->setMargins(QMargins(0, 0, 0, 0));
@@ -121,7 +126,7 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
         }
     });
 
-    chCosts = Place<QChartView>(this, "chCosts", {4, 27, 433, 140}, chart_);
+    chCosts = Place<QChartView>(this, "chCosts", {4, 50, 433, 117}, chart_);
     chCosts->setRenderHint(QPainter::Antialiasing);
     chCosts->setFocusPolicy(Qt::ClickFocus);
 
@@ -140,12 +145,13 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
 
     connect(cbGrouping, &QComboBox::currentIndexChanged, this, [this] {
         seMonthStart->setEnabled(Grouping() == SummaryGrouping::Month);
+        pnBudget->setEnabled(Grouping() == SummaryGrouping::Month);
         Refresh();
     });
 }
 
 QWidgetList SummaryPage::TabOrder() const {
-    return {cbGrouping, seMonthStart, bCompare, chCosts, sbCosts, grSummary};
+    return {cbGrouping, seMonthStart, bCompare, pnBudget->eBudget, chCosts, sbCosts, grSummary};
 }
 
 SummaryGrouping SummaryPage::Grouping() const {
@@ -188,6 +194,8 @@ void SummaryPage::Rebuild() {
     const std::vector<SummaryRow> rows =
         records_.Empty() ? std::vector<SummaryRow>{} : summary.Rows();
     ShowChart(summary, rows);
+    ShowBudget(*chart_, Grouping() == SummaryGrouping::Month ? pnBudget->Budget() : std::nullopt);
+    pnBudget->ShowStanding(summary, clock_, regional_);
     ShowTable(summary);
 }
 
