@@ -96,8 +96,6 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     bCompare->setToolTip(tr("Price these calls under the tariffs of other settings files"));
     bCompare->setAutoDefault(true);
 
-    pnBudget = Place<BudgetField>(this, "pnBudget", {4, 27, 433, 21});
-
     chart_ = new QChart;
     chart_->setMargins(QMargins(0, 0, 0, 0));
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +124,7 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
         }
     });
 
-    chCosts = Place<QChartView>(this, "chCosts", {4, 50, 433, 117}, chart_);
+    chCosts = Place<QChartView>(this, "chCosts", {4, 27, 433, 140}, chart_);
     chCosts->setRenderHint(QPainter::Antialiasing);
     chCosts->setFocusPolicy(Qt::ClickFocus);
 
@@ -134,7 +132,7 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     sbCosts->setToolTip(tr("More bars"));
     connect(sbCosts, &QScrollBar::valueChanged, this, &SummaryPage::ShowBars);
 
-    grSummary = Place<QTableWidget>(this, "grSummary", {4, 186, 433, 83});
+    grSummary = Place<QTableWidget>(this, "grSummary", {4, 186, 433, 61});
     grSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move through the cells; Tab goes on to the window's next control.
     grSummary->setTabKeyNavigation(false);
@@ -142,6 +140,8 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     grSummary->verticalHeader()->hide();
     grSummary->verticalHeader()->setDefaultSectionSize(kTableRowHeight);
     grSummary->horizontalHeader()->setHighlightSections(false);
+
+    pnBudget = Place<BudgetField>(this, "pnBudget", {4, 250, 433, 21});
 
     connect(cbGrouping, &QComboBox::currentIndexChanged, this, [this] {
         seMonthStart->setEnabled(Grouping() == SummaryGrouping::Month);
@@ -151,7 +151,7 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
 }
 
 QWidgetList SummaryPage::TabOrder() const {
-    return {cbGrouping, seMonthStart, bCompare, pnBudget->eBudget, chCosts, sbCosts, grSummary};
+    return {cbGrouping, seMonthStart, bCompare, chCosts, sbCosts, grSummary, pnBudget->eBudget};
 }
 
 SummaryGrouping SummaryPage::Grouping() const {

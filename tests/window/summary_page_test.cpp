@@ -2,6 +2,7 @@
 // month, the tariff comparison, the calls saved as CSV, and its help topic.
 #include "window/summary_page.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -9,6 +10,8 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScrollBar>
@@ -181,33 +184,48 @@ QLineSeries* BudgetLine(WindowFixture& f) {
     return nullptr;
 }
 
-// The line runs across every bar at `budget`, and the bars above it, and only those, are drawn
-// in both parts in colours of their own.
+// The line runs across every bar at `budget`, and the bars above it, and only those, are
+// drawn from the two sets of their own colours; the legend names the second.
 void ExpectBudget(WindowFixture& f, const std::vector<ReportRow>& bars, double budget) {
     QLineSeries* line = BudgetLine(f);
     QVERIFY(line != nullptr);
     QCOMPARE(line->points(),
              (QList<QPointF>{{-0.5, budget}, {static_cast<qreal>(bars.size()) - 0.5, budget}}));
     QCOMPARE(line->attachedAxes().size(), 2);
-    QVERIFY(f.Find<QChartView>("chCosts")
-                ->chart()
-                ->axes(Qt::Vertical)
-                .constFirst()
-                ->property("max")
-                .toDouble() >= budget);
+    QChart* chart = f.Find<QChartView>("chCosts")->chart();
+    QVERIFY(qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).constFirst())->max() >= budget);
     const QList<QBarSet*> sets = Series(f)->barSets();
+    QCOMPARE(sets.size(), 4);
+    QCOMPARE(sets[3]->label(), QString("Over budget"));
+    for (const int over : {2, 3}) {
+        QVERIFY(sets[over]->color() != sets[0]->color() && sets[over]->color() != sets[1]->color());
+    }
+    QVERIFY(sets[2]->color() != sets[3]->color());
     for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int bar = static_cast<int>(i);
         const bool over = bars[i].dialPrice + bars[i].minutesPrice > budget;
-        for (const QBarSet* set : sets) {
-            QVERIFY2(set->isBarSelected(static_cast<int>(i)) == over,
-                     qPrintable(bars[i].group + " " + set->label()));
-        }
+        QCOMPARE(sets[over ? 2 : 0]->at(bar), bars[i].dialPrice);
+        QCOMPARE(sets[over ? 3 : 1]->at(bar), bars[i].minutesPrice);
+        QCOMPARE(sets[over ? 0 : 2]->at(bar), 0.0);
+        QCOMPARE(sets[over ? 1 : 3]->at(bar), 0.0);
     }
-    for (QBarSet* set : sets) {
-        QVERIFY(set->selectedColor().isValid());
-        QVERIFY(set->selectedColor() != set->color());
+    // As drawn: halfway up each bar in view, where its minutes price is, the colour says whether
+    // it is over.
+    auto* view = f.Find<QChartView>("chCosts");
+    // The chart lays itself out anew on a posted event.
+    QApplication::processEvents();
+    const QImage drawn = view->grab().toImage();
+    const auto* page = f.Window().findChild<quorvel::SummaryPage*>();
+    const int last =
+        std::min(static_cast<int>(bars.size()), page->FirstBarInView() + page->BarsPerView());
+    for (int bar = page->FirstBarInView(); bar < last; ++bar) {
+        const ReportRow& row = bars[std::size_t(bar)];
+        const bool over = row.dialPrice + row.minutesPrice > budget;
+        const QPointF middle =
+            chart->mapToPosition({qreal(bar), row.dialPrice + row.minutesPrice / 2}, Series(f));
+        const QPoint pixel = view->mapFromScene(middle);
+        QVERIFY2(drawn.pixelColor(pixel) == sets[over ? 3 : 1]->color(), qPrintable(row.group));
     }
-    QVERIFY(sets[0]->selectedColor() != sets[1]->selectedColor());
 }
 
 }  // namespace
@@ -340,24 +358,28 @@ private slots:
         EnterBudget(f, QString::number(budget));
         ExpectBudget(f, months, budget);
         QVERIFY(!f.Find<QLabel>("lBudgetStanding")->text().isEmpty());
+        // Paging keeps each bar's colour.
+        f.Find<QScrollBar>("sbCosts")->setValue(1);
+        ExpectBudget(f, months, budget);
 
         // Above every bar: the amounts reach up to the line, and no bar is over.
-        EnterBudget(f, "1000,5");
-        ExpectBudget(f, months, 1000.5);
+        const double above = std::ceil(total(months.back())) + 0.5;
+        EnterBudget(f, QString::number(above).replace('.', ','));
+        ExpectBudget(f, months, above);
 
         // Other groupings have no billing months to hold against it.
         ChooseGrouping(f, 1);
         QVERIFY(BudgetLine(f) == nullptr);
         QVERIFY(!f.Enabled("eBudget"));
         QCOMPARE(f.Find<QLabel>("lBudgetStanding")->text(), QString());
-        QVERIFY(!Series(f)->barSets()[1]->isBarSelected(0));
+        ExpectBars(f, ReportSummary(f, "weekday"));
         ChooseGrouping(f, 0);
-        ExpectBudget(f, months, 1000.5);
+        ExpectBudget(f, months, above);
 
         // An empty field is no budget.
         EnterBudget(f, "");
         QVERIFY(BudgetLine(f) == nullptr);
-        QVERIFY(Series(f)->barSets()[1]->selectedBars().isEmpty());
+        ExpectBars(f, months);
         QCOMPARE(f.Find<QLabel>("lBudgetStanding")->text(), QString());
         QVERIFY(f.dialogs.Messages().empty());
     }
