@@ -32,6 +32,10 @@ std::optional<long double> ProjectedCost(long double costSoFar, const BillingMon
 
 long double SharePercent(long double cost, double budget) { return cost / budget * 100; }
 
+std::string ShareText(long double cost, double budget) {
+    return std::to_string(std::llround(SharePercent(cost, budget))) + " %";
+}
+
 bool ExceedsBudget(long double cost, std::optional<long double> projected, double budget) {
     return cost > budget || (projected && *projected > budget);
 }
@@ -40,7 +44,7 @@ std::string BudgetStandingText(long double cost, double budget,
                                std::optional<long double> projected,
                                const RegionalSettings& regional) {
     std::string text = FormatCurrency(cost, regional) + " of " + FormatCurrency(budget, regional) +
-                       " (" + std::to_string(std::llround(SharePercent(cost, budget))) + " %)";
+                       " (" + ShareText(cost, budget) + ")";
     if (projected) {
         text += ", projected " + FormatCurrency(*projected, regional);
     }

@@ -27,6 +27,9 @@ std::optional<long double> ProjectedCost(long double costSoFar, const BillingMon
 // A cost as a percentage of a budget (above 0).
 long double SharePercent(long double cost, double budget);
 
+// The share rounded to a whole percentage: "413 %".
+std::string ShareText(long double cost, double budget);
+
 // Whether the cost, or where it is heading, is above the budget.
 bool ExceedsBudget(long double cost, std::optional<long double> projected, double budget);
 

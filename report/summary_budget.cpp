@@ -1,7 +1,5 @@
 #include "report/summary_budget.h"
 
-#include <cmath>
-
 #include "platform/number_format.h"
 #include "report/month_budget.h"
 #include "report/record_texts.h"
@@ -39,8 +37,7 @@ std::vector<std::string> BudgetCells(const SummaryRow& row, const SummaryBudget&
                                      const std::optional<LastMonth>& last,
                                      const RegionalSettings& regional) {
     const std::optional<long double> projected = ProjectionOf(row, last);
-    return {FormatCurrency(budget.amount, regional),
-            std::to_string(std::llround(SharePercent(row.Total(), budget.amount))) + " %",
+    return {FormatCurrency(budget.amount, regional), ShareText(row.Total(), budget.amount),
             projected ? FormatCurrency(*projected, regional) : ""};
 }
 
