@@ -7,6 +7,7 @@
 #include "platform/number_format.h"
 #include "platform/real48_text.h"
 #include "platform/windows1252.h"
+#include "report/month_budget.h"
 #include "report/record_texts.h"
 #include "report/summary_table.h"
 
@@ -98,6 +99,58 @@ Json SummaryRowJson(const SummaryRow& row, const RegionalSettings& regional) {
             {"total", Money(row.Total(), regional)}};
 }
 
+// What a budget adds to a month row: the budget and the row's share of it, and on the last
+// month its projection (null once that month is over).
+Json BudgetRowJson(const SummaryRow& row, const SummaryBudget& budget,
+                   const std::optional<LastMonth>& last, const RegionalSettings& regional) {
+    Json members = {
+        {"budget", Money(budget.amount, regional)},
+        {"share_percent", static_cast<double>(SharePercent(row.Total(), budget.amount))}};
+    if (last && last->key == row.Key) {
+        members["projected"] = last->projected ? Money(*last->projected, regional) : Json(nullptr);
+    }
+    return members;
+}
+
+// The last billing month against the budget, for a script to test "exceeded".
+Json BudgetJson(const CallSummary& summary, const SummaryBudget& budget,
+                const std::optional<LastMonth>& last, const RegionalSettings& regional) {
+    Json standing = {{"amount", Money(budget.amount, regional)},
+                     {"today", IsoDate(DecodeDate(budget.today))},
+                     {"last_month", nullptr},
+                     {"cost", nullptr},
+                     {"share_percent", nullptr},
+                     {"projected", nullptr},
+                     {"exceeded", false}};
+    if (last) {
+        SummaryRow row;
+        row.Key = last->key;
+        standing["last_month"] = SummaryRowLabel(summary, row);
+        standing["cost"] = Money(last->cost, regional);
+        standing["share_percent"] = static_cast<double>(SharePercent(last->cost, budget.amount));
+        if (last->projected) {
+            standing["projected"] = Money(*last->projected, regional);
+        }
+        standing["exceeded"] = ExceedsBudget(last->cost, last->projected, budget.amount);
+    }
+    return standing;
+}
+
+Json CallJson(const PricedCall& call, const RegionalSettings& regional) {
+    return {{"date", Nullable(IsoDateOf(call.When))},
+            {"date_text", Windows1252ToUtf8(call.When.DateText)},
+            {"start", TimeText(call.StartHour, call.StartMinute)},
+            {"end", TimeText(call.EndHour, call.EndMinute)},
+            {"normal_minutes", call.NormalMinutes},
+            {"cheap_minutes", call.CheapMinutes},
+            {"free_minutes", call.FreeMinutes},
+            {"used_173", call.Used173},
+            {"dial_price", Money(call.DialPrice, regional)},
+            {"minutes_price", Money(call.MinutesPrice, regional)},
+            {"price", Money(call.LinePrice, regional)},
+            {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional)}};
+}
+
 // The log's text and the window's are made UTF-8 before they go in; what else is no UTF-8
 // (from a settings file) becomes U+FFFD.
 std::string Dump(const Json& value, int indent = -1) {
@@ -129,19 +182,7 @@ void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCounte
 void JsonReportWriter::AddPricedCall(const PricedCall& call) {
     days_.AddPricedCall(call);
     StartCalls();
-    const Json record = {{"date", Nullable(IsoDateOf(call.When))},
-                         {"date_text", Windows1252ToUtf8(call.When.DateText)},
-                         {"start", TimeText(call.StartHour, call.StartMinute)},
-                         {"end", TimeText(call.EndHour, call.EndMinute)},
-                         {"normal_minutes", call.NormalMinutes},
-                         {"cheap_minutes", call.CheapMinutes},
-                         {"free_minutes", call.FreeMinutes},
-                         {"used_173", call.Used173},
-                         {"dial_price", Money(call.DialPrice, regional_)},
-                         {"minutes_price", Money(call.MinutesPrice, regional_)},
-                         {"price", Money(call.LinePrice, regional_)},
-                         {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional_)}};
-    out_ << (anyCall_ ? ",\n" : "\n") << Dump(record);
+    out_ << (anyCall_ ? ",\n" : "\n") << Dump(CallJson(call, regional_));
     anyCall_ = true;
 }
 
@@ -181,8 +222,12 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
 }
 
 void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
-                      const RegionalSettings& regional, const std::vector<std::string>& messages) {
+                      const RegionalSettings& regional, const std::vector<std::string>& messages,
+                      const std::optional<SummaryBudget>& budget) {
     const std::string_view grouping = SummaryGroupingName(summary.Grouping());
+    const bool budgeted = budget && summary.Grouping() == SummaryGrouping::Month;
+    const std::optional<LastMonth> last =
+        budgeted ? LastMonthOf(summary, budget->today) : std::nullopt;
     out << "{" << Dump(Json("summary")) << ':' << Dump(Json(grouping));
     Member(out, "month_start", summary.MonthStartDay());
     out << ",\n\"rows\":[";
@@ -196,11 +241,28 @@ void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
             entry["to"] = IsoDate(month.last);
         }
         entry.update(SummaryRowJson(row, regional));
+        if (budgeted) {
+            entry.update(BudgetRowJson(row, *budget, last, regional));
+        }
         out << (first ? "\n" : ",\n") << Dump(entry);
         first = false;
     });
     out << (first ? "]" : "\n]");
     Member(out, "totals", SummaryRowJson(summary.TotalsRow(), regional));
+    if (budgeted) {
+        Member(out, "budget", BudgetJson(summary, *budget, last, regional));
+    }
+    Member(out, "messages", WindowTexts(messages));
+    out << "\n}\n";
+}
+
+void WriteTopCallsJson(std::ostream& out, const std::vector<PricedCall>& calls, std::size_t count,
+                       const RegionalSettings& regional, const std::vector<std::string>& messages) {
+    out << "{" << Dump(Json("top")) << ':' << Dump(Json(count)) << ",\n\"calls\":[";
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << Dump(CallJson(calls[i], regional));
+    }
+    out << (calls.empty() ? "]" : "\n]");
     Member(out, "messages", WindowTexts(messages));
     out << "\n}\n";
 }

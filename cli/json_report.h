@@ -9,6 +9,7 @@
 #include "analysis/call_summary.h"
 #include "analysis/read_log.h"
 #include "platform/regional_settings.h"
+#include "report/summary_budget.h"
 #include "report/tariff_comparison.h"
 #include "settings/settings.h"
 
@@ -53,9 +54,18 @@ private:
     CallSummary days_{SummaryGrouping::Day};
 };
 
-// A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages".
+// A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages". With
+// a budget, month rows also hold "budget" and "share_percent", the last one "projected" (null
+// once its month is over), and "budget" before "messages" tells the last month's standing:
+// "amount", "today", "last_month", "cost", "share_percent", "projected" and "exceeded".
 void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
-                      const RegionalSettings& regional, const std::vector<std::string>& messages);
+                      const RegionalSettings& regional, const std::vector<std::string>& messages,
+                      const std::optional<SummaryBudget>& budget = std::nullopt);
+
+// The most expensive calls, dearest first, as one JSON document: "top" (how many were asked
+// for), "calls" (as the report's "calls" holds them), "messages".
+void WriteTopCallsJson(std::ostream& out, const std::vector<PricedCall>& calls, std::size_t count,
+                       const RegionalSettings& regional, const std::vector<std::string>& messages);
 
 // A tariff comparison as one JSON document: "range", "tariffs" (the one in use first),
 // "messages".

@@ -17,7 +17,10 @@
 #include "report/statistics_report.h"
 #include "report/summary_table.h"
 #include "report/tariff_comparison.h"
+#include "report/text_table.h"
+#include "report/top_calls.h"
 #include "settings/settings_file.h"
+#include "settings/summary_settings.h"
 
 namespace quorvel {
 namespace {
@@ -25,6 +28,8 @@ namespace {
 constexpr int kExitClean = 0;
 constexpr int kExitMessageShown = 1;
 constexpr int kExitBadArguments = 2;
+// The last billing month's cost or projection is above the budget.
+constexpr int kExitOverBudget = 3;
 // As a shell tells a program that a signal ended: 130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP.
 constexpr int kExitSignalBase = 128;
 
@@ -153,23 +158,69 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     return Finish(out, err, window.ShowedMessage() ? kExitMessageShown : kExitClean);
 }
 
+// The budget of a summary by month: the command line's, or else the settings file's.
+std::optional<SummaryBudget> BudgetOf(const ReportOptions& options, const Clock& clock,
+                                      const FileFaults& faults) {
+    if (options.summary != SummaryGrouping::Month) {
+        return std::nullopt;
+    }
+    const std::optional<double> amount =
+        options.budget ? options.budget : LoadBudget(LocationOf(options), faults);
+    if (!amount) {
+        return std::nullopt;
+    }
+    return SummaryBudget{*amount, clock.Today()};
+}
+
 int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& err,
-               const RegionalSettings& regional, ReportProgress progress,
+               const RegionalSettings& regional, const Clock& clock, ReportProgress progress,
                const FileFaults& faults) {
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
     window.SetRecordSink(&summary);
     RunReport(window, options, faults);
+    const std::optional<SummaryBudget> budget = BudgetOf(options, clock, faults);
     switch (options.format) {
         case OutputFormat::Text:
-            WriteSummaryText(out, summary, regional);
+            WriteSummaryText(out, summary, regional, budget);
             break;
         case OutputFormat::Csv:
-            WriteSummaryCsv(out, summary);
+            WriteSummaryCsv(out, summary, budget);
             break;
         case OutputFormat::Json:
-            WriteSummaryJson(out, summary, regional, window.Messages());
+            WriteSummaryJson(out, summary, regional, window.Messages(), budget);
+            break;
+    }
+    // A message box means the figures cannot be trusted, over budget or not.
+    const int status = window.ShowedMessage()                         ? kExitMessageShown
+                       : budget && LastMonthExceeds(summary, *budget) ? kExitOverBudget
+                                                                      : kExitClean;
+    return Finish(out, err, status);
+}
+
+int RunTopCalls(const ReportOptions& options, std::ostream& out, std::ostream& err,
+                const RegionalSettings& regional, ReportProgress progress,
+                const FileFaults& faults) {
+    ReportWindow window(regional, out, err, ReportLines::Discard);
+    window.ShowProgressOn(progress);
+    TopCalls top(*options.top);
+    window.SetRecordSink(&top);
+    RunReport(window, options, faults);
+    const std::vector<PricedCall> calls = top.Calls();
+    switch (options.format) {
+        case OutputFormat::Text:
+            WriteAlignedTable(out, TopCallsTableRows(calls, regional));
+            break;
+        case OutputFormat::Csv: {
+            CallCsvWriter csv(out);
+            for (const PricedCall& call : calls) {
+                csv.AddPricedCall(call);
+            }
+            break;
+        }
+        case OutputFormat::Json:
+            WriteTopCallsJson(out, calls, *options.top, regional, window.Messages());
             break;
     }
     return Finish(out, err, window.ShowedMessage() ? kExitMessageShown : kExitClean);
@@ -241,7 +292,10 @@ int RunChosenReport(const ReportOptions& options, std::ostream& out, std::ostrea
         }
     }
     if (options.summary) {
-        return RunSummary(options, out, err, regional, progress, faults);
+        return RunSummary(options, out, err, regional, clock, progress, faults);
+    }
+    if (options.top) {
+        return RunTopCalls(options, out, err, regional, progress, faults);
     }
     return RunCallReport(options, out, err, regional, clock, progress, faults);
 }

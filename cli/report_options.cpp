@@ -8,8 +8,10 @@
 #include <tuple>
 
 #include "platform/date.h"
+#include "platform/failure.h"
 #include "platform/private_directory.h"
 #include "report/summary_table.h"
+#include "settings/summary_settings.h"
 
 namespace quorvel {
 namespace {
@@ -51,6 +53,29 @@ int MonthStartDay(const std::string& text) {
         throw FormError("--month-start needs a day from 1 to 28, not " + text);
     }
     return day;
+}
+
+// An empty text would mean no budget, which leaving the option out already says.
+double BudgetAmount(const std::string& text) {
+    const ArgumentError invalid =
+        ValueError("--budget", text, "not an amount above 0, such as 100 or 12,50");
+    try {
+        if (const std::optional<double> amount = ParseBudget(text)) {
+            return *amount;
+        }
+    } catch (const Failure&) {
+        throw invalid;
+    }
+    throw invalid;
+}
+
+std::size_t CallCount(const std::string& text) {
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count == 0) {
+        throw ValueError("--top", text, "not a whole number of calls above 0");
+    }
+    return count;
 }
 
 // The digits of text[first, first + count) as a number, or -1 when one is no digit.
@@ -157,6 +182,13 @@ void CheckCombinations(const ReportOptions& options) {
     if (options.monthStart && options.summary != SummaryGrouping::Month) {
         throw FormError("--month-start needs --summary month");
     }
+    if (options.budget && options.summary != SummaryGrouping::Month) {
+        throw FormError("--budget needs --summary month");
+    }
+    if (options.top && (options.summary || compare || options.statistics || options.extended)) {
+        throw FormError(
+            "--top cannot be combined with --summary, --compare, --statistics or --extended");
+    }
 }
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
@@ -211,6 +243,10 @@ ReportOptions ParseArguments(const std::vector<std::string>& args) {
             options.summary = GroupingNamed(value());
         } else if (name == "--month-start") {
             options.monthStart = MonthStartDay(value());
+        } else if (name == "--budget") {
+            options.budget = BudgetAmount(value());
+        } else if (name == "--top") {
+            options.top = CallCount(value());
         } else if (name == "--compare") {
             if (!attached && i + 1 < args.size() && IsOption(args[i + 1])) {
                 throw FormError("option --compare needs a value");

@@ -27,6 +27,10 @@ struct ReportOptions {
     OutputFormat format = OutputFormat::Text;
     std::optional<SummaryGrouping> summary;
     std::optional<int> monthStart;
+    // With --summary month: the budget of each billing month, over the settings file's.
+    std::optional<double> budget;
+    // The most expensive calls, as many as this.
+    std::optional<std::size_t> top;
     std::vector<std::string> compareFiles;
 };
 

@@ -8,8 +8,8 @@ std::string_view ReportUsage() {
     return "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE]\n"
            "                      [--from DATE] [--to DATE] [--extended] [--statistics]\n"
            "                      [--keep-log] [--format text|csv|json]\n"
-           "                      [--summary month|weekday|hour [--month-start DAY]]\n"
-           "                      [--compare FILE...]\n"
+           "                      [--summary month|weekday|hour [--month-start DAY]\n"
+           "                       [--budget AMOUNT]] [--top N] [--compare FILE...]\n"
            "       quorvel-report -h|--help|--version\n";
 }
 
@@ -33,6 +33,12 @@ std::string_view ReportOptionHelp() {
            "  --month-start DAY\n"
            "                   with --summary month: months start on DAY (1 to 28,\n"
            "                   default 1)\n"
+           "  --budget AMOUNT  with --summary month: the budget of each billing month, as\n"
+           "                   12,50 (default: BUDGET in the settings' [SUMMARY]); adds the\n"
+           "                   budget, each month's share of it and the last month's\n"
+           "                   projection to its end while today falls within it\n"
+           "  --top N          the N most expensive calls, dearest first (of calls that\n"
+           "                   cost the same, the earlier)\n"
            "  --compare FILE...\n"
            "                   price the same calls under the tariff of each settings FILE,\n"
            "                   the one in use first; reads only: the log is not reduced, no\n"
@@ -41,16 +47,23 @@ std::string_view ReportOptionHelp() {
            "  -h, --help       show this help\n"
            "  --version        show the version and the licence\n"
            "An option's value may also follow it after '=', as in --format=csv.\n"
-           "Exit status: 0, 1 when a message box was shown, 2 for unusable arguments, 130,\n"
-           "143 or 129 after SIGINT, SIGTERM or SIGHUP: while the log is read the run stops\n"
-           "with the log as it was and prints nothing more; after that it finishes and\n"
-           "prints all first.\n"
+           "Exit status: 0, 1 when a message box was shown, 2 for unusable arguments, 3\n"
+           "when the last billing month of --summary month with a budget costs, or is\n"
+           "projected to cost, more than the budget (1 wins over 3: its figures cannot be\n"
+           "trusted), 130, 143 or 129 after SIGINT, SIGTERM or SIGHUP: while the log is\n"
+           "read the run stops with the log as it was and prints nothing more; after that\n"
+           "it finishes and prints all first.\n"
            "Examples:\n"
            "  quorvel-report --from 03-01-1998 --to 03-31-1998 --keep-log\n"
            "  quorvel-report --format csv --keep-log > calls.csv\n"
            "  quorvel-report --format json --statistics --keep-log\n"
            "  quorvel-report --summary month --month-start 15\n"
-           "  quorvel-report --compare other-tariff.ini cheaper.ini\n";
+           "  quorvel-report --compare other-tariff.ini cheaper.ini\n"
+           "  quorvel-report --top 10 --keep-log\n"
+           "  quorvel-report --summary month --budget 100 --keep-log\n"
+           "In a crontab, a mail when this month is over budget or heading there:\n"
+           "  0 8 * * * quorvel-report --summary month --budget 100 --keep-log >/dev/null;\n"
+           "  [ $? -eq 3 ] && echo Over budget | mail -s Quorvel \"$USER\"   (one line)\n";
 }
 
 }  // namespace quorvel

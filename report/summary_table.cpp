@@ -107,12 +107,26 @@ std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summar
 }
 
 void WriteSummaryText(std::ostream& out, const CallSummary& summary,
-                      const RegionalSettings& regional) {
-    const std::vector<std::string> heading = SummaryHeading(summary);
+                      const RegionalSettings& regional,
+                      const std::optional<SummaryBudget>& budget) {
+    const bool budgeted = budget && summary.Grouping() == SummaryGrouping::Month;
+    const std::optional<LastMonth> last =
+        budgeted ? LastMonthOf(summary, budget->today) : std::nullopt;
+    std::vector<std::string> heading = SummaryHeading(summary);
     const auto cells = [&](std::string label, const SummaryRow& row) {
-        return SummaryCells(std::move(label), row, regional);
+        std::vector<std::string> shown = SummaryCells(std::move(label), row, regional);
+        if (budgeted) {
+            std::vector<std::string> more = BudgetCells(row, *budget, last, regional);
+            shown.insert(shown.end(), more.begin(), more.end());
+        }
+        return shown;
     };
-    const std::vector<std::string> totals = cells("Total", summary.TotalsRow());
+    std::vector<std::string> totals = SummaryCells("Total", summary.TotalsRow(), regional);
+    if (budgeted) {
+        const std::vector<std::string> more = BudgetHeading();
+        heading.insert(heading.end(), more.begin(), more.end());
+        totals.resize(heading.size());
+    }
     AlignedTable table(heading.size());
     table.Measure(heading);
     summary.ForEachRow([&](const SummaryRow& row) {
@@ -126,9 +140,16 @@ void WriteSummaryText(std::ostream& out, const CallSummary& summary,
     table.Write(out, totals);
 }
 
-void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
+void WriteSummaryCsv(std::ostream& out, const CallSummary& summary,
+                     const std::optional<SummaryBudget>& budget) {
     CsvWriter csv(out);
     const bool months = summary.Grouping() == SummaryGrouping::Month;
+    const bool budgeted = budget && months;
+    const std::optional<LastMonth> last =
+        budgeted ? LastMonthOf(summary, budget->today) : std::nullopt;
+    const auto append = [](std::vector<std::string>& fields, std::vector<std::string> more) {
+        fields.insert(fields.end(), more.begin(), more.end());
+    };
     std::vector<std::string> header = {std::string(SummaryGroupingName(summary.Grouping()))};
     if (months) {
         header.insert(header.end(), {"from", "to"});
@@ -136,8 +157,13 @@ void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
     header.insert(header.end(), {"dials", "connects", "normal_minutes", "cheap_minutes",
                                  "free_minutes", "dial_price", "dial_price_value", "minutes_price",
                                  "minutes_price_value", "total", "total_value"});
+    if (budgeted) {
+        append(header, BudgetCsvHeader());
+    }
     csv.Row(header);
-    const auto write = [&](std::vector<std::string> fields, const SummaryRow& row) {
+    // `budgetFields` go after the row's own, with a budget.
+    const auto write = [&](std::vector<std::string> fields, const SummaryRow& row,
+                           std::vector<std::string> budgetFields) {
         fields.insert(fields.end(),
                       {std::to_string(row.Dials), std::to_string(row.Connects),
                        std::to_string(row.NormalMinutes), std::to_string(row.CheapMinutes),
@@ -145,6 +171,7 @@ void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
                        StoredValueText(row.DialPrice.Value()), CentsText(row.MinutesPrice.Value()),
                        StoredValueText(row.MinutesPrice.Value()), CentsText(row.Total()),
                        StoredValueText(row.Total())});
+        append(fields, std::move(budgetFields));
         csv.Row(fields);
     };
     summary.ForEachRow([&](const SummaryRow& row) {
@@ -155,13 +182,15 @@ void WriteSummaryCsv(std::ostream& out, const CallSummary& summary) {
             const BillingMonth month = summary.MonthOf(row.Key);
             fields.insert(fields.end(), {IsoDate(month.first), IsoDate(month.last)});
         }
-        write(std::move(fields), row);
+        write(std::move(fields), row,
+              budgeted ? BudgetCsvFields(row, *budget, last) : std::vector<std::string>{});
     });
     std::vector<std::string> totals = {"total"};
     if (months) {
         totals.insert(totals.end(), {"", ""});
     }
-    write(std::move(totals), summary.TotalsRow());
+    write(std::move(totals), summary.TotalsRow(),
+          std::vector<std::string>(budgeted ? BudgetCsvHeader().size() : 0));
 }
 
 }  // namespace quorvel

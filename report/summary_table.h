@@ -7,6 +7,7 @@
 
 #include "analysis/call_summary.h"
 #include "platform/regional_settings.h"
+#include "report/summary_budget.h"
 
 namespace quorvel {
 
@@ -22,12 +23,14 @@ std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row);
 std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
                                                        const RegionalSettings& regional);
 
-// SummaryTableRows as aligned columns.
+// SummaryTableRows as aligned columns; a budget adds its columns (BudgetCells) to month rows.
 void WriteSummaryText(std::ostream& out, const CallSummary& summary,
-                      const RegionalSettings& regional);
+                      const RegionalSettings& regional,
+                      const std::optional<SummaryBudget>& budget = std::nullopt);
 
 // The rows and a "total" row as CSV (CsvWriter), money as cents and stored values; month rows
-// also give the first and last day of the month.
-void WriteSummaryCsv(std::ostream& out, const CallSummary& summary);
+// also give the first and last day of the month, and with a budget its fields (BudgetCsvFields).
+void WriteSummaryCsv(std::ostream& out, const CallSummary& summary,
+                     const std::optional<SummaryBudget>& budget = std::nullopt);
 
 }  // namespace quorvel

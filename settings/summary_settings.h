@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "settings/settings_file.h"
 
 namespace quorvel {
@@ -18,5 +21,19 @@ int LoadMonthStart(const SettingsLocation& location, const FileFaults& faults = 
 // Failure("Unable to write to <file name>").
 void SaveMonthStart(int day, const SettingsLocation& location,
                     const FileFaults& faults = NoFileFaults());
+
+// The budget of a billing month as a text gives it, in the settings number format (decimal
+// comma): none for an empty or blank text. Throws Failure for a text that is no number, or an
+// amount not above 0.
+std::optional<double> ParseBudget(std::string_view text);
+
+// The budget the key BUDGET holds: none when it is missing, empty or no budget ParseBudget
+// reads.
+std::optional<double> LoadBudget(const SettingsLocation& location,
+                                 const FileFaults& faults = NoFileFaults());
+
+// Writes BUDGET in the settings number format, or empty for none; fails as SaveMonthStart.
+void SaveBudget(std::optional<double> budget, const SettingsLocation& location,
+                const FileFaults& faults = NoFileFaults());
 
 }  // namespace quorvel

@@ -22,6 +22,7 @@
 #include "analysis/read_log.h"
 #include "platform/interruption.h"
 #include "report/first_show.h"
+#include "window/budget_field.h"
 #include "window/cancel_only_input.h"
 #include "window/combo_date_list.h"
 #include "window/controls.h"
@@ -129,7 +130,7 @@ void TdlgQuorvel::BuildControls() {
     price_ = new PriceSetupPage(TabbedNotebook);
     logfile_ = new LogfileSetupPage(TabbedNotebook);
     info_ = new InfoPage(TabbedNotebook);
-    summary_ = new SummaryPage(TabbedNotebook, state_.records, regional_);
+    summary_ = new SummaryPage(TabbedNotebook, state_.records, regional_, *options_.clock);
     fromList_ = std::make_unique<ComboDateList>(*output_->cbFrom);
     toList_ = std::make_unique<ComboDateList>(*output_->cbTo);
     TabbedNotebook->setObjectName(QStringLiteral("TabbedNotebook"));
@@ -199,6 +200,8 @@ void TdlgQuorvel::BindEvents() {
             Handler(summary, &SummaryController::bCompareClick));
     connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
             Handler(summary, &SummaryController::seMonthStartChange));
+    connect(summary_->pnBudget, &BudgetField::edited, this,
+            Handler(summary, &SummaryController::eBudgetChange));
 
     SetupController& setup = *setupController_;
     connect(price_, &PriceSetupPage::edited, this,
@@ -274,6 +277,7 @@ void TdlgQuorvel::FormShow() {
             [this] {
                 LoadSettings();
                 summaryController_->LoadMonthStart();
+                summaryController_->LoadBudget();
             },
             state_.location.file, FirstShowRange{}, *options_.fileFaults);
     } catch (const Interrupted&) {

@@ -1,5 +1,6 @@
 #include "window/summary_controller.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
 #include <filesystem>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/private_directory.h"
 #include "report/tariff_comparison.h"
 #include "settings/summary_settings.h"
+#include "window/budget_field.h"
 #include "window/comparison_window.h"
 #include "window/controller_services.h"
 #include "window/summary_page.h"
@@ -37,6 +39,17 @@ SummaryController::SummaryController(SummaryPage& page, QWidget& window,
 
 void SummaryController::LoadMonthStart() {
     page_.SetMonthStart(quorvel::LoadMonthStart(state_.location, *state_.fileFaults));
+}
+
+void SummaryController::LoadBudget() {
+    page_.pnBudget->SetBudget(quorvel::LoadBudget(state_.location, *state_.fileFaults));
+}
+
+void SummaryController::eBudgetChange() {
+    const std::optional<double> budget = ParseBudget(ToBytes(page_.pnBudget->eBudget->text()));
+    page_.pnBudget->SetBudget(budget);
+    page_.Refresh();
+    SaveBudget(budget, state_.location, *state_.fileFaults);
 }
 
 void SummaryController::seMonthStartChange() {

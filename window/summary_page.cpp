@@ -9,6 +9,7 @@
 #include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +24,8 @@
 #include "platform/number_format.h"
 #include "report/summary_table.h"
 #include "settings/summary_settings.h"
+#include "window/budget_chart.h"
+#include "window/budget_field.h"
 #include "window/controls.h"
 #include "window/text_conversion.h"
 
@@ -73,8 +76,8 @@ QLocale AmountLocale() {
 }  // namespace
 
 SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
-                         const RegionalSettings& regional)
-    : QWidget(parent), records_(records), regional_(regional) {
+                         const RegionalSettings& regional, const Clock& clock)
+    : QWidget(parent), records_(records), regional_(regional), clock_(clock) {
     SetHelpContext(this, kHelpSummary);
 
     Label29 = Place<QLabel>(this, "Label29", {4, 7, 64, 13}, tr("&Group by:"));
@@ -129,7 +132,7 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     sbCosts->setToolTip(tr("More bars"));
     connect(sbCosts, &QScrollBar::valueChanged, this, &SummaryPage::ShowBars);
 
-    grSummary = Place<QTableWidget>(this, "grSummary", {4, 186, 433, 83});
+    grSummary = Place<QTableWidget>(this, "grSummary", {4, 186, 433, 61});
     grSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move through the cells; Tab goes on to the window's next control.
     grSummary->setTabKeyNavigation(false);
@@ -138,14 +141,17 @@ SummaryPage::SummaryPage(QWidget* parent, const RunRecords& records,
     grSummary->verticalHeader()->setDefaultSectionSize(kTableRowHeight);
     grSummary->horizontalHeader()->setHighlightSections(false);
 
+    pnBudget = Place<BudgetField>(this, "pnBudget", {4, 250, 433, 21});
+
     connect(cbGrouping, &QComboBox::currentIndexChanged, this, [this] {
         seMonthStart->setEnabled(Grouping() == SummaryGrouping::Month);
+        pnBudget->setEnabled(Grouping() == SummaryGrouping::Month);
         Refresh();
     });
 }
 
 QWidgetList SummaryPage::TabOrder() const {
-    return {cbGrouping, seMonthStart, bCompare, chCosts, sbCosts, grSummary};
+    return {cbGrouping, seMonthStart, bCompare, chCosts, sbCosts, grSummary, pnBudget->eBudget};
 }
 
 SummaryGrouping SummaryPage::Grouping() const {
@@ -188,6 +194,8 @@ void SummaryPage::Rebuild() {
     const std::vector<SummaryRow> rows =
         records_.Empty() ? std::vector<SummaryRow>{} : summary.Rows();
     ShowChart(summary, rows);
+    ShowBudget(*chart_, Grouping() == SummaryGrouping::Month ? pnBudget->Budget() : std::nullopt);
+    pnBudget->ShowStanding(summary, clock_, regional_);
     ShowTable(summary);
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "analysis/call_summary.h"
+#include "platform/date.h"
 #include "platform/regional_settings.h"
 #include "report/run_records.h"
 
@@ -21,16 +22,20 @@ class QValueAxis;
 
 namespace quorvel {
 
+class BudgetField;
+
 // Page 4 of the notebook: the costs of the last analysis run by month, weekday or hour of the
 // day, as a stacked bar chart of dial and minutes prices and as the table of the summary rows.
 // It shows what `records` holds when Refresh() is called, or when it is shown after a Refresh()
-// while hidden: summing a large run's records takes longer than showing its lines. The records
-// and the regional settings outlive the page.
+// while hidden: summing a large run's records takes longer than showing its lines. By month,
+// the chart also shows the budget, and the page the last month's standing against it, as of the
+// clock's today. The records, the regional settings and the clock outlive the page.
 class SummaryPage : public QWidget {
     Q_OBJECT
 
 public:
-    SummaryPage(QWidget* parent, const RunRecords& records, const RegionalSettings& regional);
+    SummaryPage(QWidget* parent, const RunRecords& records, const RegionalSettings& regional,
+                const Clock& clock);
 
     QWidgetList TabOrder() const;
 
@@ -50,6 +55,7 @@ public:
     QLabel* Label30;
     QSpinBox* seMonthStart;
     QPushButton* bCompare;
+    BudgetField* pnBudget;
     QChartView* chCosts;
     QScrollBar* sbCosts;
     QTableWidget* grSummary;
@@ -65,6 +71,7 @@ private:
 
     const RunRecords& records_;
     const RegionalSettings& regional_;
+    const Clock& clock_;
     QChart* chart_;
     QBarSet* dialPrices_;
     QBarSet* minutesPrices_;

@@ -46,6 +46,8 @@ TEST_F(ReportArgumentsTest, AValueThatCannotBeUsedIsRefusedInOneLineNamingIt) {
     const std::string missing = (scratch / "missing.ini").string();
     const std::string folder = scratch.Path().string();
     constexpr std::string_view kNoDate = ": not a date (MM-DD-YYYY or YYYY-MM-DD)";
+    constexpr std::string_view kNoBudget = ": not an amount above 0, such as 100 or 12,50";
+    constexpr std::string_view kNoCount = ": not a whole number of calls above 0";
     constexpr std::string_view kOrder = ": \"From\" date must be smaller or equal to \"To\" date.";
     struct Refusal {
         Args args;
@@ -71,6 +73,16 @@ TEST_F(ReportArgumentsTest, AValueThatCannotBeUsedIsRefusedInOneLineNamingIt) {
          .line = "--settings " + missing + ": No such file or directory"},
         {.args = {"--settings", folder}, .line = "--settings " + folder + ": not a regular file"},
         {.args = {"--settings=" + fifo}, .line = "--settings " + fifo + ": not a regular file"},
+        {.args = {"--summary", "month", "--budget", "12.50"},
+         .line = "--budget 12.50" + std::string(kNoBudget)},
+        {.args = {"--summary", "month", "--budget", "0"},
+         .line = "--budget 0" + std::string(kNoBudget)},
+        {.args = {"--summary", "month", "--budget", "-5"},
+         .line = "--budget -5" + std::string(kNoBudget)},
+        {.args = {"--summary", "month", "--budget="}, .line = "--budget " + std::string(kNoBudget)},
+        {.args = {"--top", "0"}, .line = "--top 0" + std::string(kNoCount)},
+        {.args = {"--top", "-3"}, .line = "--top -3" + std::string(kNoCount)},
+        {.args = {"--top", "ten"}, .line = "--top ten" + std::string(kNoCount)},
     };
     // Root reads every file whatever its mode.
     if (::geteuid() != 0) {

@@ -34,8 +34,8 @@ constexpr std::string_view kUsage =
     "Usage: quorvel-report [--settings FILE] [--log FILE] [--temp FILE]\n"
     "                      [--from DATE] [--to DATE] [--extended] [--statistics]\n"
     "                      [--keep-log] [--format text|csv|json]\n"
-    "                      [--summary month|weekday|hour [--month-start DAY]]\n"
-    "                      [--compare FILE...]\n"
+    "                      [--summary month|weekday|hour [--month-start DAY]\n"
+    "                       [--budget AMOUNT]] [--top N] [--compare FILE...]\n"
     "       quorvel-report -h|--help|--version\n";
 
 // The token lines of the fixture log, which is all a reduction keeps.

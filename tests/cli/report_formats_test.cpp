@@ -12,6 +12,7 @@
 #include "platform/decimal_conversion.h"
 #include "platform/number_format.h"
 #include "platform/real48.h"
+#include "tests/cli/csv_table.h"
 #include "tests/cli/report_outcome.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/test_environment.h"
@@ -21,62 +22,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 using Json = nlohmann::json;
+using testing::CsvTable;
 using testing::Outcome;
-using CsvRecord = std::vector<std::string>;
-
-// An RFC 4180 reader: every record must end in CR LF.
-std::vector<CsvRecord> ParseCsv(const std::string& text) {
-    std::vector<CsvRecord> records;
-    CsvRecord record;
-    std::string field;
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && field.empty()) {
-            quoted = true;
-        } else if (c == ',') {
-            record.push_back(std::exchange(field, {}));
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            record.push_back(std::exchange(field, {}));
-            records.push_back(std::exchange(record, {}));
-            ++i;
-        } else {
-            EXPECT_NE(c, '\n') << "a line feed outside quotes and without CR";
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.empty() && record.empty() && !quoted) << "the last record has no CR LF";
-    return records;
-}
-
-// Records as maps from the header's names.
-std::vector<std::map<std::string, std::string>> CsvTable(const std::string& text) {
-    const std::vector<CsvRecord> records = ParseCsv(text);
-    std::vector<std::map<std::string, std::string>> table;
-    if (records.empty()) {
-        ADD_FAILURE() << "no header";
-        return table;
-    }
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].size(), records[0].size());
-        std::map<std::string, std::string> row;
-        for (std::size_t column = 0; column < records[0].size(); ++column) {
-            row[records[0][column]] = records[i].at(column);
-        }
-        table.push_back(std::move(row));
-    }
-    return table;
-}
-
 // What the default text output shows.
 struct WindowView {
     std::vector<std::string> callLines;
@@ -571,6 +518,12 @@ TEST_F(ReportFormatsTest, OptionsThatCannotWorkTogetherAreRefused) {
         {{"--summary", "month", "--month-start", "1x"},
          "--month-start needs a day from 1 to 28, not 1x"},
         {{"--summary", "hour", "--month-start", "5"}, "--month-start needs --summary month"},
+        {{"--budget", "100"}, "--budget needs --summary month"},
+        {{"--summary", "weekday", "--budget", "100"}, "--budget needs --summary month"},
+        {{"--top", "3", "--summary", "month"},
+         "--top cannot be combined with --summary, --compare, --statistics or --extended"},
+        {{"--top", "3", "--statistics"},
+         "--top cannot be combined with --summary, --compare, --statistics or --extended"},
         {{"--summary", "hour", "--compare", "a.ini"}, "--summary and --compare cannot be combined"},
         {{"--summary", "hour", "--statistics"},
          "--summary cannot be combined with --statistics or --extended"},
@@ -592,9 +545,10 @@ TEST_F(ReportFormatsTest, OptionsThatCannotWorkTogetherAreRefused) {
 
 TEST_F(ReportFormatsTest, HelpDescribesEveryOptionWithExamples) {
     const Outcome help = Run({"--help"});
-    for (const char* option : {"--settings", "--log", "--temp", "--from", "--to", "--extended",
-                               "--statistics", "--keep-log", "--format", "--summary",
-                               "--month-start", "--compare", "-h, --help", "--version"}) {
+    for (const char* option :
+         {"--settings", "--log", "--temp", "--from", "--to", "--extended", "--statistics",
+          "--keep-log", "--format", "--summary", "--month-start", "--budget", "--top", "--compare",
+          "-h, --help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(help.out.find("\nExamples:\n  quorvel-report "), std::string::npos);

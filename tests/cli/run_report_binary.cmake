@@ -38,3 +38,32 @@ string(APPEND expected "1998-03-06,,23:50,00:40,0,51,0,1,1.50,1.5,4.08,4.0800000
 if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out STREQUAL expected)
     message(FATAL_ERROR "csv: status ${status}\n--- stdout\n${out}--- stderr\n${err}--- expected\n${expected}")
 endif()
+
+# A budget: March 1998 is long over whatever day today is, so only its cost counts, and 7,38
+# is over 5 but not over 10.
+foreach(budget 5 10)
+    execute_process(
+        COMMAND ${REPORT} --settings ${FIXTURES}/quorvel.ini --log ${WORK}/modemlog.txt
+                --temp ${WORK}/tempfile.txt --keep-log --summary month --budget ${budget}
+                --format csv
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE err
+        RESULT_VARIABLE status)
+    set(expected "month,from,to,dials,connects,normal_minutes,cheap_minutes,free_minutes,")
+    string(APPEND expected "dial_price,dial_price_value,minutes_price,minutes_price_value,total,")
+    string(APPEND expected "total_value,budget,budget_value,share_percent,projected,projected_value\n")
+    string(APPEND expected "1998-03,1998-03-01,1998-03-31,3,2,0,61,0,1.80,1.7999999999992724,5.58,")
+    string(APPEND expected "5.580000000001746,7.38,7.380000000001019,")
+    if(budget EQUAL 5)
+        set(expected_status 3)
+        string(APPEND expected "5.00,5,147.60,,\n")
+    else()
+        set(expected_status 0)
+        string(APPEND expected "10.00,10,73.80,,\n")
+    endif()
+    string(APPEND expected "total,,,3,2,0,61,0,1.80,1.7999999999992724,5.58,5.580000000001746,7.38,")
+    string(APPEND expected "7.380000000001019,,,,,\n")
+    if(NOT status EQUAL expected_status OR NOT err STREQUAL "" OR NOT out STREQUAL expected)
+        message(FATAL_ERROR "budget ${budget}: status ${status}\n--- stdout\n${out}--- stderr\n${err}--- expected\n${expected}")
+    endif()
+endforeach()

@@ -65,5 +65,40 @@ TEST(SummarySettingsTest, ARefusedWriteFailsAndKeepsTheFile) {
     EXPECT_EQ(ReadFileBytes(location.file), old);
 }
 
+TEST(SummarySettingsTest, ReadsTheBudgetInTheSettingsNumberFormatOrNone) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    EXPECT_EQ(LoadBudget(location), std::nullopt);
+    const std::vector<std::pair<std::string, std::optional<double>>> cases = {
+        {"100", 100.0},       {"12,5", 12.5},         {" 0,01 ", 0.01},
+        {"", std::nullopt},   {"12.5", std::nullopt}, {"0", std::nullopt},
+        {"-5", std::nullopt}, {"x", std::nullopt},    {"1E5000", std::nullopt}};
+    for (const auto& [text, budget] : cases) {
+        WriteFileBytes(location.file, "[SUMMARY]\r\nBUDGET=" + text + "\r\n");
+        EXPECT_EQ(LoadBudget(location), budget) << text;
+    }
+}
+
+TEST(SummarySettingsTest, ABudgetTextThatIsNoAmountAboveZeroIsRefused) {
+    EXPECT_EQ(ParseBudget("  "), std::nullopt);
+    EXPECT_EQ(ParseBudget("99,95"), 99.95);
+    for (const std::string text : {"0", "-1", "0,0", "ten", "1.5"}) {
+        EXPECT_THROW(ParseBudget(text), Failure) << text;
+    }
+}
+
+TEST(SummarySettingsTest, TheBudgetGoesBesideTheMonthStartAndEmptyMeansNone) {
+    ScratchDirectory scratch;
+    const SettingsLocation location = SettingsLocation::InDirectory(scratch.Path());
+    SaveMonthStart(15, location);
+    SaveBudget(12.5, location);
+    EXPECT_EQ(ReadFileBytes(location.file), "[SUMMARY]\r\nMONTHSTART=15\r\nBUDGET=12,5\r\n");
+    EXPECT_EQ(LoadBudget(location), 12.5);
+    SaveBudget(std::nullopt, location);
+    EXPECT_EQ(ReadFileBytes(location.file), "[SUMMARY]\r\nMONTHSTART=15\r\nBUDGET=\r\n");
+    EXPECT_EQ(LoadBudget(location), std::nullopt);
+    EXPECT_THROW(SaveBudget(1.0, location, RefusedWrites()), Failure);
+}
+
 }  // namespace
 }  // namespace quorvel

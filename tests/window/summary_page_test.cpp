@@ -2,12 +2,18 @@
 // month, the tariff comparison, the calls saved as CSV, and its help topic.
 #include "window/summary_page.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFont>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedBarSeries>
@@ -16,6 +22,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
+#include <QValueAxis>
 #include <sstream>
 
 #include "analysis/window_services.h"
@@ -52,6 +59,17 @@ std::string MonthsLog(int months) {
             log += d + " 21:30:10.00 - Connection established at 28800bps.\r\n";
             log += d + " 22:05:00.00 - Hanging up the modem.\r\n";
         }
+    }
+    return log;
+}
+
+// A call from 10:00 to 10:40 on each day (MM-DD-YYYY).
+std::string CallsOn(const std::vector<std::string>& days) {
+    std::string log;
+    for (const std::string& d : days) {
+        log += d + " 10:00:00.00 - Dialing.\r\n";
+        log += d + " 10:00:10.00 - Connection established at 28800bps.\r\n";
+        log += d + " 10:40:00.00 - Hanging up the modem.\r\n";
     }
     return log;
 }
@@ -149,6 +167,65 @@ void ShowSummary(WindowFixture& f) {
 
 void ChooseGrouping(WindowFixture& f, int index) {
     f.Find<QComboBox>("cbGrouping")->setCurrentIndex(index);
+}
+
+// Types a budget into its field and leaves it with Enter.
+void EnterBudget(WindowFixture& f, const QString& text) {
+    f.Type("eBudget", text);
+    QTest::keyClick(f.Find<QLineEdit>("eBudget"), Qt::Key_Return);
+}
+
+QLineSeries* BudgetLine(WindowFixture& f) {
+    for (QAbstractSeries* series : f.Find<QChartView>("chCosts")->chart()->series()) {
+        if (series->objectName() == "BudgetLine") {
+            return qobject_cast<QLineSeries*>(series);
+        }
+    }
+    return nullptr;
+}
+
+// The line runs across every bar at `budget`, and the bars above it, and only those, are
+// drawn from the two sets of their own colours; the legend names the second.
+void ExpectBudget(WindowFixture& f, const std::vector<ReportRow>& bars, double budget) {
+    QLineSeries* line = BudgetLine(f);
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->points(),
+             (QList<QPointF>{{-0.5, budget}, {static_cast<qreal>(bars.size()) - 0.5, budget}}));
+    QCOMPARE(line->attachedAxes().size(), 2);
+    QChart* chart = f.Find<QChartView>("chCosts")->chart();
+    QVERIFY(qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).constFirst())->max() >= budget);
+    const QList<QBarSet*> sets = Series(f)->barSets();
+    QCOMPARE(sets.size(), 4);
+    QCOMPARE(sets[3]->label(), QString("Over budget"));
+    for (const int over : {2, 3}) {
+        QVERIFY(sets[over]->color() != sets[0]->color() && sets[over]->color() != sets[1]->color());
+    }
+    QVERIFY(sets[2]->color() != sets[3]->color());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const int bar = static_cast<int>(i);
+        const bool over = bars[i].dialPrice + bars[i].minutesPrice > budget;
+        QCOMPARE(sets[over ? 2 : 0]->at(bar), bars[i].dialPrice);
+        QCOMPARE(sets[over ? 3 : 1]->at(bar), bars[i].minutesPrice);
+        QCOMPARE(sets[over ? 0 : 2]->at(bar), 0.0);
+        QCOMPARE(sets[over ? 1 : 3]->at(bar), 0.0);
+    }
+    // As drawn: halfway up each bar in view, where its minutes price is, the colour says whether
+    // it is over.
+    auto* view = f.Find<QChartView>("chCosts");
+    // The chart lays itself out anew on a posted event.
+    QApplication::processEvents();
+    const QImage drawn = view->grab().toImage();
+    const auto* page = f.Window().findChild<quorvel::SummaryPage*>();
+    const int last =
+        std::min(static_cast<int>(bars.size()), page->FirstBarInView() + page->BarsPerView());
+    for (int bar = page->FirstBarInView(); bar < last; ++bar) {
+        const ReportRow& row = bars[std::size_t(bar)];
+        const bool over = row.dialPrice + row.minutesPrice > budget;
+        const QPointF middle =
+            chart->mapToPosition({qreal(bar), row.dialPrice + row.minutesPrice / 2}, Series(f));
+        const QPoint pixel = view->mapFromScene(middle);
+        QVERIFY2(drawn.pixelColor(pixel) == sets[over ? 3 : 1]->color(), qPrintable(row.group));
+    }
 }
 
 }  // namespace
@@ -266,6 +343,111 @@ private slots:
         ShowSummary(again);
         QCOMPARE(again.Find<QSpinBox>("seMonthStart")->value(), 15);
         QCOMPARE(Series(again)->barSets()[0]->count(), 4);
+    }
+
+    void theBudgetIsALineAndTheBarsAboveItHaveTheirOwnColours() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(4));
+        ShowSummary(f);
+        QVERIFY(BudgetLine(f) == nullptr);
+        const std::vector<ReportRow> months = ReportSummary(f, "month");
+        // Between the cheapest month and the dearest: some bars are above it, some not.
+        const auto total = [](const ReportRow& row) { return row.dialPrice + row.minutesPrice; };
+        const double budget = std::floor((total(months.front()) + total(months.back())) / 2);
+        QVERIFY(total(months.front()) < budget && budget < total(months.back()));
+        EnterBudget(f, QString::number(budget));
+        ExpectBudget(f, months, budget);
+        QVERIFY(!f.Find<QLabel>("lBudgetStanding")->text().isEmpty());
+        // Paging keeps each bar's colour.
+        f.Find<QScrollBar>("sbCosts")->setValue(1);
+        ExpectBudget(f, months, budget);
+
+        // Above every bar: the amounts reach up to the line, and no bar is over.
+        const double above = std::ceil(total(months.back())) + 0.5;
+        EnterBudget(f, QString::number(above).replace('.', ','));
+        ExpectBudget(f, months, above);
+
+        // Other groupings have no billing months to hold against it.
+        ChooseGrouping(f, 1);
+        QVERIFY(BudgetLine(f) == nullptr);
+        QVERIFY(!f.Enabled("eBudget"));
+        QCOMPARE(f.Find<QLabel>("lBudgetStanding")->text(), QString());
+        ExpectBars(f, ReportSummary(f, "weekday"));
+        ChooseGrouping(f, 0);
+        ExpectBudget(f, months, above);
+
+        // An empty field is no budget.
+        EnterBudget(f, "");
+        QVERIFY(BudgetLine(f) == nullptr);
+        ExpectBars(f, months);
+        QCOMPARE(f.Find<QLabel>("lBudgetStanding")->text(), QString());
+        QVERIFY(f.dialogs.Messages().empty());
+    }
+
+    void theBudgetFieldSavesIntoTheSummarySection() {
+        WindowFixture f;
+        WriteFileBytes(f.LogPath(), MonthsLog(2));
+        ShowSummary(f);
+        QVERIFY(!std::filesystem::exists(f.SettingsFile()));
+        EnterBudget(f, "12,50");
+        const std::string saved = ReadFileBytes(f.SettingsFile());
+        QCOMPARE(QString::fromStdString(saved), QString("[SUMMARY]\r\nBUDGET=12,5\r\n"));
+        QCOMPARE(f.Text("eBudget"), QString("12,5"));
+
+        // A text that is no budget is told, and the budget and the file stay as they were.
+        EnterBudget(f, "12.50");
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(f.dialogs.Messages()[0].text,
+                 QString("'12.50' is not a valid floating point value."));
+        EnterBudget(f, "0");
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{2});
+        QCOMPARE(f.dialogs.Messages()[1].text, QString("'0' is not a budget above 0."));
+        QCOMPARE(ReadFileBytes(f.SettingsFile()), saved);
+        QCOMPARE(BudgetLine(f)->points().constFirst().y(), 12.5);
+
+        // Beside the month start, in the same section; the next window shows it again.
+        f.Find<QSpinBox>("seMonthStart")->setValue(15);
+        const std::string both = ReadFileBytes(f.SettingsFile());
+        QCOMPARE(QString::fromStdString(both),
+                 QString("[SUMMARY]\r\nBUDGET=12,5\r\nMONTHSTART=15\r\n"));
+        WindowFixture again;
+        WriteFileBytes(again.LogPath(), MonthsLog(2));
+        WriteFileBytes(again.SettingsFile(), both);
+        ShowSummary(again);
+        QCOMPARE(again.Text("eBudget"), QString("12,5"));
+        QCOMPARE(BudgetLine(again)->points().constFirst().y(), 12.5);
+
+        // Emptied, the key stays and holds nothing.
+        EnterBudget(again, "");
+        QCOMPARE(QString::fromStdString(ReadFileBytes(again.SettingsFile())),
+                 QString("[SUMMARY]\r\nBUDGET=\r\nMONTHSTART=15\r\n"));
+    }
+
+    void thePageStatesTheLastMonthAndItsProjectionAsTheReportDoes() {
+        WindowFixture f;
+        // The fixture's today is 20 December 2026: December is running, November is over.
+        WriteFileBytes(f.LogPath(), CallsOn({"11-10-2026", "12-03-2026", "12-15-2026"}));
+        ShowSummary(f);
+        EnterBudget(f, "100");
+        // The last month's row of the report: ... Total  Budget  Share  Projected.
+        const QStringList lines =
+            QString::fromStdString(RunReport(f, {"--summary", "month", "--budget", "100"}))
+                .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        const QStringList cells = lines[2].split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(cells[0], QString("2026-12"));
+        const QString expected =
+            QString("%1 of %2 (%3 %), projected %4").arg(cells[8], cells[9], cells[10], cells[12]);
+        QCOMPARE(f.Find<QLabel>("lBudgetStanding")->text(), expected);
+        QVERIFY2(expected.startsWith(cells[8] + " of 100,00 ("), qPrintable(expected));
+
+        // From the 16th, the last billing month ran from 16 November to 15 December: over. From
+        // the 21st, it runs until today, 20 December.
+        f.Find<QSpinBox>("seMonthStart")->setValue(16);
+        QVERIFY2(!f.Find<QLabel>("lBudgetStanding")->text().contains("projected"),
+                 qPrintable(f.Find<QLabel>("lBudgetStanding")->text()));
+        f.Find<QSpinBox>("seMonthStart")->setValue(21);
+        QVERIFY(f.Find<QLabel>("lBudgetStanding")->text().contains("projected"));
     }
 
     void hoveringABarShowsItsAmounts() {
