@@ -54,7 +54,7 @@ void SummaryController::bCompareClick() {
     request.title = tr("Compare tariffs");
     request.nameFilters = {tr("Settings file (*.ini)"), tr("All files (*)")};
     request.selectedFilter = request.nameFilters.constFirst();
-    request.initialFile = ToQString(location.directory.string());
+    request.initialFolder = ToQString(location.directory.string());
     const std::optional<FileChoice> choice = services_.AskForFiles(request);
     if (!choice || choice->files.isEmpty()) {
         return;
