@@ -33,6 +33,7 @@
 #include "window/price_setup_page.h"
 #include "window/progress_window.h"
 #include "window/setup_controller.h"
+#include "window/summary_chart.h"
 #include "window/summary_controller.h"
 #include "window/summary_page.h"
 #include "window/summary_refresh.h"
@@ -192,6 +193,9 @@ void TdlgQuorvel::BindEvents() {
             Handler(summary, &SummaryController::bCompareClick));
     connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
             Handler(summary, &SummaryController::seMonthStartChange));
+    connect(summary_, &SummaryPage::saveChartClicked, this, [this, &summary](SummaryChart* chart) {
+        Handle([&summary, chart] { summary.SaveChart(*chart); });
+    });
 
     SetupController& setup = *setupController_;
     connect(price_, &PriceSetupPage::edited, this,

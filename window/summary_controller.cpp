@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "analysis/read_log.h"
+#include "platform/failure.h"
+#include "platform/file_replacement.h"
 #include "platform/private_directory.h"
 #include "report/tariff_comparison.h"
 #include "settings/summary_settings.h"
 #include "window/comparison_window.h"
 #include "window/controller_services.h"
+#include "window/save_target.h"
+#include "window/summary_chart.h"
 #include "window/summary_page.h"
 #include "window/text_conversion.h"
+#include "window/view_picture.h"
 #include "window/window_state.h"
 
 namespace quorvel {
@@ -77,6 +82,38 @@ void SummaryController::bCompareClick() {
         comparison_ = new ComparisonWindow(&window_);
     }
     comparison_->Show(results, services_.Regional());
+}
+
+void SummaryController::SaveChart(SummaryChart& chart) {
+    const QString svgFilter = tr("SVG picture (*.svg)");
+    FileRequest request;
+    request.title = tr("Save chart");
+    request.nameFilters = {tr("PNG picture (*.png)"), svgFilter};
+    request.selectedFilter =
+        chartFilter_.isEmpty() ? request.nameFilters.constFirst() : chartFilter_;
+    request.initialFile = chartFile_;
+    if (chartFile_.isEmpty()) {
+        request.initialFolder = ToQString(state_.location.directory.string());
+    }
+    const std::optional<FileChoice> choice = AskSaveTarget(services_, request);
+    if (!choice) {
+        return;
+    }
+    const QString& path = choice->files.constFirst();
+    chartFile_ = path;
+    chartFilter_ = choice->filter;
+    const QByteArray picture =
+        ViewPicture(chart, choice->filter == svgFilter ? PictureFormat::Svg : PictureFormat::Png);
+    try {
+        // Written beside the target and renamed over it: a failed write leaves the old file whole.
+        FileReplacement replacement{std::filesystem::path(ToBytes(path))};
+        replacement.WriteBytes(
+            std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
+        replacement.Commit();
+    } catch (const InOutError& failure) {
+        // The system's text names no file.
+        throw InOutError(ToBytes(path) + "\n" + failure.what());
+    }
 }
 
 }  // namespace quorvel

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
 
 #include "analysis/call_summary.h"
 #include "platform/regional_settings.h"
 #include "report/run_records.h"
 
-class QBarCategoryAxis;
-class QBarSet;
-class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -17,15 +13,19 @@ class QPushButton;
 class QScrollBar;
 class QSpinBox;
 class QTableWidget;
-class QValueAxis;
 
 namespace quorvel {
 
+class SummaryChart;
+class SummaryView;
+class SummaryWindow;
+
 // Page 4 of the notebook: the costs of the last analysis run by month, weekday or hour of the
-// day, as a stacked bar chart of dial and minutes prices and as the table of the summary rows.
-// It shows what `records` holds when Refresh() is called, or when it is shown after a Refresh()
-// while hidden: summing a large run's records takes longer than showing its lines. The records
-// and the regional settings outlive the page.
+// day, as a stacked bar chart of dial and minutes prices and as the table of the summary rows,
+// on the page and, on request, in a window of their own. It shows what `records` holds when
+// Refresh() is called, or when it or the window is shown after a Refresh() while both were
+// hidden: summing a large run's records takes longer than showing its lines. The records and
+// the regional settings outlive the page.
 class SummaryPage : public QWidget {
     Q_OBJECT
 
@@ -38,6 +38,11 @@ public:
     // Sets the spin box without a change event.
     void SetMonthStart(int day);
     void Refresh();
+
+    // Shows the Summary window, made the first time.
+    void OpenWindow();
+    // Null until the window is first opened.
+    SummaryWindow* Window() const { return window_; }
 
     // What hovering over bar `index` shows.
     QString BarText(int index) const;
@@ -53,25 +58,26 @@ public:
     QChartView* chCosts;
     QScrollBar* sbCosts;
     QTableWidget* grSummary;
+    QPushButton* bSaveChart;
+    QPushButton* bOpenWindow;
+
+signals:
+    // "Save chart..." on the page or in the Summary window; `chart` is the one it showed on.
+    void saveChartClicked(quorvel::SummaryChart* chart);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool InView() const;
     void Rebuild();
-    void ShowChart(const CallSummary& summary, const std::vector<SummaryRow>& rows);
-    void ShowTable(const CallSummary& summary);
-    void ShowBars(int first);
 
     const RunRecords& records_;
+    SummaryView* view_;
+    SummaryWindow* window_ = nullptr;
     const RegionalSettings& regional_;
-    QChart* chart_;
-    QBarSet* dialPrices_;
-    QBarSet* minutesPrices_;
-    QBarCategoryAxis* groups_;
-    QValueAxis* amounts_;
-    QStringList barTexts_;
-    bool stale_ = false;  // a Refresh() came while the page was hidden
+    CallSummary summary_{SummaryGrouping::Month};
+    bool stale_ = false;  // a Refresh() came while the page and the window were hidden
 };
 
 }  // namespace quorvel

@@ -191,7 +191,8 @@ private slots:
                            "bitClose",  "eWinLogFile"};
         // The table keeps the arrow keys; Tab leaves it, as it leaves every other control.
         QTest::newRow("Summary") << quorvel::kSummaryPage << "cbGrouping"
-                                 << QStringList{"seMonthStart", "bCompare", "grSummary", "bitClose",
+                                 << QStringList{"seMonthStart", "bCompare",    "grSummary",
+                                                "bSaveChart",   "bOpenWindow", "bitClose",
                                                 "cbGrouping"};
     }
 
