@@ -1,11 +1,17 @@
-// The tariff comparison window: sized to its rows, a tariff's failure shown whole.
+// The tariff comparison: its file dialog, and its window sized to its rows with a tariff's
+// failure shown whole.
 #include "window/comparison_window.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
@@ -27,6 +33,25 @@ bool ShowsWhole(const QTableWidget& table, int row, int column) {
            table.rowHeight(row) >= view.sizeHintForRow(row);
 }
 
+// Runs `action` on Qt's file dialog once it shows, while the click that opened it waits; the
+// action must close the dialog.
+void WhenFileDialogShown(const std::function<void(QFileDialog&)>& action) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (dialog != nullptr && dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                action(*dialog);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
 }  // namespace
 
 class ComparisonWindowTest : public QObject {
@@ -34,6 +59,24 @@ class ComparisonWindowTest : public QObject {
 
 private slots:
     void initTestCase() { quorvel::testing::UseProgramLook(); }
+
+    void theDialogOpensInTheSettingsFolderWithAnEmptyName() {
+        quorvel::QtDialogs dialogs;
+        WindowFixture f;
+        f.WithLog();
+        f.windowDialogs = &dialogs;
+        f.Show();
+        QString folder;
+        QString name = "not read";
+        WhenFileDialogShown([&](QFileDialog& dialog) {
+            folder = dialog.directory().absolutePath();
+            name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+            dialog.reject();
+        });
+        f.Click("bCompare");
+        QCOMPARE(folder, Native(f.directory.Path()));
+        QCOMPARE(name, QString());
+    }
 
     void theWindowShowsEveryRowAndFailureWhole() {
         WindowFixture f;

@@ -147,24 +147,6 @@ private slots:
         QCOMPARE(chosen, std::optional<QString>(Native(folder / "reports" / "report.txt")));
     }
 
-    void theTariffDialogOpensInTheSettingsFolderWithAnEmptyName() {
-        quorvel::QtDialogs dialogs;
-        WindowFixture f;
-        f.WithLog();
-        f.windowDialogs = &dialogs;
-        f.Show();
-        QString folder;
-        QString name = "not read";
-        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-            folder = dialog.directory().absolutePath();
-            name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
-            dialog.reject();
-        });
-        f.Click("bCompare");
-        QCOMPARE(folder, Native(f.directory.Path()));
-        QCOMPARE(name, QString());
-    }
-
     void theBrowseDialogShowsItsColumnsWholeAndKeepsItsSize() {
         ScratchDirectory folder;
         WriteFileBytes(folder / "modemlog.txt", std::string(62'913, 'x'));
