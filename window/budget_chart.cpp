@@ -8,7 +8,6 @@
 #include <QLineSeries>
 #include <QPen>
 #include <QStackedBarSeries>
-#include <QValueAxis>
 
 namespace quorvel {
 namespace {
@@ -76,10 +75,6 @@ void AddLine(QChart& chart, QStackedBarSeries& bars, double budget, int count) {
     chart.addSeries(line);
     for (QAbstractAxis* axis : bars.attachedAxes()) {
         line->attachAxis(axis);
-        if (auto* amounts = qobject_cast<QValueAxis*>(axis); amounts && amounts->max() < budget) {
-            amounts->setMax(budget);
-            amounts->applyNiceNumbers();
-        }
     }
 }
 

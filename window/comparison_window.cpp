@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -14,6 +16,8 @@ namespace quorvel {
 namespace {
 
 constexpr int kRowHeight = 18;
+// The narrowest the reason why a tariff could not be priced wraps in, on a small screen.
+constexpr int kNarrowestNote = 200;
 enum Column { kTariff, kDials, kConnects, kMinutesPrice, kDialPrice, kTotal, kDifference, kNote };
 
 // A cell that sorts by the number it stands for; cells without one sort after all others.
@@ -47,8 +51,9 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     grComparison->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grComparison->setSelectionBehavior(QAbstractItemView::SelectRows);
     grComparison->verticalHeader()->hide();
+    grComparison->verticalHeader()->setMinimumSectionSize(kRowHeight);
     grComparison->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grComparison->horizontalHeader()->setStretchLastSection(true);
+    grComparison->setWordWrap(true);
     grComparison->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -80,7 +85,9 @@ void ComparisonWindow::Show(const std::vector<TariffResult>& results,
             for (int column = kDials; column < kNote; ++column) {
                 put(column, new NumberItem(QString(), std::nullopt));
             }
-            put(kNote, new QTableWidgetItem(ToQString(result.Message)));
+            auto* note = new QTableWidgetItem(ToQString(result.Message));
+            note->setToolTip(note->text());
+            put(kNote, note);
             continue;
         }
         const TTotals& totals = *result.Totals;
@@ -98,16 +105,32 @@ void ComparisonWindow::Show(const std::vector<TariffResult>& results,
         }
         put(kNote, new QTableWidgetItem(cheapest ? tr("cheapest") : QString()));
     }
-    grComparison->resizeColumnsToContents();
+    FitToRows();
     // In the order given until the user picks a column.
     grComparison->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     grComparison->setSortingEnabled(true);
     show();
     // Every column and row in view: the table asks for its contents' size, which the style
-    // settles once the window shows.
-    adjustSize();
+    // settles once the window shows; unlike adjustSize(), as wide as the screen allows.
+    resize(sizeHint().boundedTo(screen()->availableGeometry().size()));
+    grComparison->horizontalHeader()->setStretchLastSection(true);
     raise();
     activateWindow();
+}
+
+void ComparisonWindow::FitToRows() {
+    // A stretched last column would keep the window's width.
+    QHeaderView& columns = *grComparison->horizontalHeader();
+    columns.setStretchLastSection(false);
+    grComparison->resizeColumnsToContents();
+    // The notes take the screen's width that the figures leave, and wrap in it.
+    const QRect screen = this->screen()->availableGeometry();
+    const int figures = columns.length() - grComparison->columnWidth(kNote);
+    const int chrome = width() - grComparison->viewport()->width();
+    const int room = screen.width() * 9 / 10 - figures - chrome;
+    grComparison->setColumnWidth(
+        kNote, std::min(grComparison->columnWidth(kNote), std::max(room, kNarrowestNote)));
+    grComparison->resizeRowsToContents();
 }
 
 void ComparisonWindow::keyPressEvent(QKeyEvent* event) {

@@ -13,7 +13,8 @@ namespace quorvel {
 
 // A small window of its own: the tariff comparison as a table, the tariff in use first. A
 // click on a heading sorts by that column (a tariff without figures goes last); the cheapest
-// tariff's row is bold and marked "cheapest", a tariff that could not be priced shows why.
+// tariff's row is bold and marked "cheapest", a tariff that could not be priced shows why,
+// wrapped when long and whole in the note's tooltip.
 class ComparisonWindow : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,10 @@ public:
 protected:
     // Esc closes it, as it closes the program's other windows of their own.
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The columns as wide as their texts, a long note wrapped within the screen's width.
+    void FitToRows();
 };
 
 }  // namespace quorvel

@@ -95,6 +95,8 @@ std::optional<FileChoice> QtDialogs::ChooseFiles(QWidget* parent, const FileRequ
                      });
     if (!request.initialFile.isEmpty()) {
         dialog.selectFile(request.initialFile);
+    } else if (!request.initialFolder.isEmpty()) {
+        dialog.setDirectory(request.initialFolder);
     }
     FitDetailColumns(dialog);
     dialog.resize(fileDialogSize_.isValid() ? fileDialogSize_ : kFileDialogSize);

@@ -31,6 +31,8 @@ struct FileRequest {
     QStringList nameFilters;
     QString selectedFilter;
     QString initialFile;
+    // Without an initial file: the folder to open in, with an empty name.
+    QString initialFolder;
     QString defaultSuffix;
 };
 

@@ -38,6 +38,7 @@
 #include "window/progress_strip.h"
 #include "window/progress_window.h"
 #include "window/setup_controller.h"
+#include "window/summary_chart.h"
 #include "window/summary_controller.h"
 #include "window/summary_page.h"
 #include "window/summary_refresh.h"
@@ -200,8 +201,12 @@ void TdlgQuorvel::BindEvents() {
             Handler(summary, &SummaryController::bCompareClick));
     connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
             Handler(summary, &SummaryController::seMonthStartChange));
-    connect(summary_->pnBudget, &BudgetField::edited, this,
-            Handler(summary, &SummaryController::eBudgetChange));
+    connect(summary_, &SummaryPage::budgetEdited, this, [this, &summary](BudgetField* field) {
+        Handle([&summary, field] { summary.eBudgetChange(*field); });
+    });
+    connect(summary_, &SummaryPage::saveChartClicked, this, [this, &summary](SummaryChart* chart) {
+        Handle([&summary, chart] { summary.SaveChart(*chart); });
+    });
 
     SetupController& setup = *setupController_;
     connect(price_, &PriceSetupPage::edited, this,

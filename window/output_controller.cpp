@@ -1,6 +1,5 @@
 #include "window/output_controller.h"
 
-#include <QFileInfo>
 #include <sstream>
 
 #include "analysis/read_log.h"
@@ -12,6 +11,7 @@
 #include "window/controller_services.h"
 #include "window/information_window.h"
 #include "window/output_page.h"
+#include "window/save_target.h"
 #include "window/summary_refresh.h"
 #include "window/text_conversion.h"
 #include "window/window_state.h"
@@ -84,52 +84,21 @@ void OutputController::bitSaveClick() {
     request.selectedFilter = request.nameFilters.constFirst();
     request.initialFile = saveFile_;
     request.defaultSuffix = QStringLiteral("TXT");
-    for (;;) {
-        const std::optional<FileChoice> choice = window_.AskForFiles(request);
-        if (!choice || choice->files.isEmpty()) {
-            return;
-        }
-        const bool calls = choice->filter == callsFilter;
-        request.selectedFilter = choice->filter;
-        request.defaultSuffix = calls ? QStringLiteral("csv") : QStringLiteral("TXT");
-        const QString& path = choice->files.constFirst();
-        const QFileInfo chosen(path);
-        if (chosen.exists() && !chosen.permission(QFileDevice::WriteOwner)) {
-            MessageRequest refusal;
-            refusal.title = tr("Save As");
-            refusal.icon = QMessageBox::Warning;
-            refusal.text = tr("%1\nThis file is set to read-only.\nTry again with a different "
-                              "file name.")
-                               .arg(path);
-            window_.Ask(refusal);
-            request.initialFile = path;
-            continue;
-        }
-        if (chosen.exists()) {
-            MessageRequest question;
-            question.title = tr("Save As");
-            question.icon = QMessageBox::Warning;
-            question.buttons = QMessageBox::Yes | QMessageBox::No;
-            question.defaultButton = QMessageBox::No;
-            question.text = tr("%1 already exists.\nDo you want to replace it?").arg(path);
-            if (window_.Ask(question) != QMessageBox::Yes) {
-                // As in the save dialog itself: back to choosing a name.
-                request.initialFile = path;
-                continue;
-            }
-        }
-        saveFile_ = path;
-        try {
-            if (calls) {
-                WriteCalls(path);
-            } else {
-                WriteLines(path);
-            }
-        } catch (const InOutError& failure) {
-            // The system's text names no file.
-            throw InOutError(ToBytes(path) + "\n" + failure.what());
-        }
+    const std::optional<FileChoice> choice = AskSaveTarget(window_, request);
+    if (!choice) {
         return;
+    }
+    const QString& path = choice->files.constFirst();
+    saveFile_ = path;
+    try {
+        if (choice->filter == callsFilter) {
+            WriteCalls(path);
+        } else {
+            WriteLines(path);
+        }
+    } catch (const InOutError& failure) {
+        // The system's text names no file.
+        throw InOutError(ToBytes(path) + "\n" + failure.what());
     }
 }
 

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "analysis/read_log.h"
+#include "platform/failure.h"
+#include "platform/file_replacement.h"
 #include "platform/private_directory.h"
 #include "report/tariff_comparison.h"
 #include "settings/summary_settings.h"
 #include "window/budget_field.h"
 #include "window/comparison_window.h"
 #include "window/controller_services.h"
+#include "window/save_target.h"
+#include "window/summary_chart.h"
 #include "window/summary_page.h"
 #include "window/text_conversion.h"
+#include "window/view_picture.h"
 #include "window/window_state.h"
 
 namespace quorvel {
@@ -42,12 +47,12 @@ void SummaryController::LoadMonthStart() {
 }
 
 void SummaryController::LoadBudget() {
-    page_.pnBudget->SetBudget(quorvel::LoadBudget(state_.location, *state_.fileFaults));
+    page_.SetBudget(quorvel::LoadBudget(state_.location, *state_.fileFaults));
 }
 
-void SummaryController::eBudgetChange() {
-    const std::optional<double> budget = ParseBudget(ToBytes(page_.pnBudget->eBudget->text()));
-    page_.pnBudget->SetBudget(budget);
+void SummaryController::eBudgetChange(BudgetField& field) {
+    const std::optional<double> budget = ParseBudget(ToBytes(field.eBudget->text()));
+    page_.SetBudget(budget);
     page_.Refresh();
     SaveBudget(budget, state_.location, *state_.fileFaults);
 }
@@ -67,7 +72,7 @@ void SummaryController::bCompareClick() {
     request.title = tr("Compare tariffs");
     request.nameFilters = {tr("Settings file (*.ini)"), tr("All files (*)")};
     request.selectedFilter = request.nameFilters.constFirst();
-    request.initialFile = ToQString(location.directory.string());
+    request.initialFolder = ToQString(location.directory.string());
     const std::optional<FileChoice> choice = services_.AskForFiles(request);
     if (!choice || choice->files.isEmpty()) {
         return;
@@ -90,6 +95,38 @@ void SummaryController::bCompareClick() {
         comparison_ = new ComparisonWindow(&window_);
     }
     comparison_->Show(results, services_.Regional());
+}
+
+void SummaryController::SaveChart(SummaryChart& chart) {
+    const QString svgFilter = tr("SVG picture (*.svg)");
+    FileRequest request;
+    request.title = tr("Save chart");
+    request.nameFilters = {tr("PNG picture (*.png)"), svgFilter};
+    request.selectedFilter =
+        chartFilter_.isEmpty() ? request.nameFilters.constFirst() : chartFilter_;
+    request.initialFile = chartFile_;
+    if (chartFile_.isEmpty()) {
+        request.initialFolder = ToQString(state_.location.directory.string());
+    }
+    const std::optional<FileChoice> choice = AskSaveTarget(services_, request);
+    if (!choice) {
+        return;
+    }
+    const QString& path = choice->files.constFirst();
+    chartFile_ = path;
+    chartFilter_ = choice->filter;
+    const QByteArray picture =
+        ViewPicture(chart, choice->filter == svgFilter ? PictureFormat::Svg : PictureFormat::Png);
+    try {
+        // Written beside the target and renamed over it: a failed write leaves the old file whole.
+        FileReplacement replacement{std::filesystem::path(ToBytes(path))};
+        replacement.WriteBytes(
+            std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
+        replacement.Commit();
+    } catch (const InOutError& failure) {
+        // The system's text names no file.
+        throw InOutError(ToBytes(path) + "\n" + failure.what());
+    }
 }
 
 }  // namespace quorvel

@@ -1,8 +1,10 @@
 #include "window/top_calls_table.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "report/top_calls.h"
+#include "window/table_row_height.h"
 #include "window/text_conversion.h"
 
 namespace quorvel {
@@ -12,6 +14,8 @@ TopCallsTable::TopCallsTable(QWidget* parent) : QTableWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(kTableRowHeight);
+    verticalHeader()->setDefaultSectionSize(kTableRowHeight);
     horizontalHeader()->setHighlightSections(false);
 }
 
@@ -36,6 +40,10 @@ void TopCallsTable::Show(const RunRecords& records, const RegionalSettings& regi
         }
     }
     resizeColumnsToContents();
+    // As wide as its columns, so that the chart and the summary get the rest.
+    horizontalHeader()->setStretchLastSection(true);
+    setFixedWidth(horizontalHeader()->length() + 2 * frameWidth() +
+                  verticalScrollBar()->sizeHint().width());
 }
 
 }  // namespace quorvel

@@ -221,8 +221,9 @@ private slots:
                            "bitClose",  "eWinLogFile"};
         // The table keeps the arrow keys; Tab leaves it, as it leaves every other control.
         QTest::newRow("Summary") << quorvel::kSummaryPage << "cbGrouping"
-                                 << QStringList{"seMonthStart", "bCompare", "grSummary",
-                                                "eBudget",      "bitClose", "cbGrouping"};
+                                 << QStringList{"seMonthStart", "bCompare",   "grSummary",
+                                                "eBudget",      "bSaveChart", "bOpenWindow",
+                                                "bitClose",     "cbGrouping"};
     }
 
     void tabFollowsTheOrderOfEachPage() {
