@@ -1,7 +1,6 @@
 #include "window/comparison_window.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include <optional>
 
 #include "platform/number_format.h"
+#include "window/escape_closes.h"
 #include "window/text_conversion.h"
 
 namespace quorvel {
@@ -134,12 +134,9 @@ void ComparisonWindow::FitToRows() {
 }
 
 void ComparisonWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        event->accept();
-        return;
+    if (!EscapeCloses(*this, *event)) {
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorvel

@@ -1,12 +1,12 @@
 #include "window/summary_window.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "window/budget_field.h"
+#include "window/escape_closes.h"
 #include "window/summary_view.h"
 #include "window/top_calls_table.h"
 
@@ -63,12 +63,9 @@ SummaryWindow::SummaryWindow(QWidget* parent, const RegionalSettings& regional)
 }
 
 void SummaryWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        event->accept();
-        return;
+    if (!EscapeCloses(*this, *event)) {
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorvel

@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/window/when_shown.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 
+using quorvel::testing::WhenShown;
 using quorvel::testing::WindowFixture;
 
 namespace {
@@ -31,25 +33,6 @@ bool ShowsWhole(const QTableWidget& table, int row, int column) {
     const QAbstractItemView& view = table;
     return table.viewport()->rect().contains(table.visualItemRect(table.item(row, column))) &&
            table.rowHeight(row) >= view.sizeHintForRow(row);
-}
-
-// Runs `action` on Qt's file dialog once it shows, while the click that opened it waits; the
-// action must close the dialog.
-void WhenFileDialogShown(const std::function<void(QFileDialog&)>& action) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (dialog != nullptr && dialog->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                action(*dialog);
-                return;
-            }
-        }
-    });
-    poll->start();
 }
 
 }  // namespace
@@ -68,7 +51,7 @@ private slots:
         f.Show();
         QString folder;
         QString name = "not read";
-        WhenFileDialogShown([&](QFileDialog& dialog) {
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
             folder = dialog.directory().absolutePath();
             name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
             dialog.reject();

@@ -17,36 +17,18 @@
 #include <QTreeView>
 #include <functional>
 
+#include "tests/window/when_shown.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 #include "window/font_color_dialog.h"
 #include "window/information_window.h"
 
 using quorvel::testing::ScratchDirectory;
+using quorvel::testing::WhenShown;
 using quorvel::testing::WindowFixture;
 using quorvel::testing::WriteFileBytes;
 
 namespace {
-
-// Runs `action` on the dialog of type Dialog once it shows; the test's dialog call waits
-// inside its own event loop meanwhile. The action must close the dialog.
-template <class Dialog>
-void WhenShown(std::function<void(Dialog&)> action) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<Dialog*>(window);
-            if (dialog != nullptr && dialog->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                action(*dialog);
-                return;
-            }
-        }
-    });
-    poll->start();
-}
 
 QString Native(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
