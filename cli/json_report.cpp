@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "cli/json_text.h"
 #include "platform/number_format.h"
 #include "platform/real48_text.h"
 #include "platform/windows1252.h"
@@ -41,8 +42,6 @@ Json Money(Real48 stored, const RegionalSettings& regional) {
 Json Money(long double sum, const RegionalSettings& regional) {
     return {{"value", static_cast<double>(sum)}, {"text", FormatCurrency(sum, regional)}};
 }
-
-Json Nullable(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 Json TariffJson(const Settings& settings) {
     return {{"cheap_from", settings.StartCheapTimeH + ":" + settings.StartCheapTimeM},
@@ -113,7 +112,15 @@ void Member(std::ostream& out, std::string_view key, const Json& value) {
 
 JsonReportWriter::JsonReportWriter(std::ostream& out, const Settings& settings,
                                    const RegionalSettings& regional)
-    : out_(out), settings_(settings), regional_(regional) {}
+    : out_(out),
+      settings_(settings),
+      regional_(regional),
+      doubleMoney_([this](long double amount) {
+          return Dump(Money(static_cast<double>(amount), regional_));
+      }),
+      storedMoney_([this](long double amount) {
+          return Dump(Money(Real48::FromExtended(amount), regional_));
+      }) {}
 
 void JsonReportWriter::StartCalls() {
     if (started_) {
@@ -129,19 +136,38 @@ void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCounte
 void JsonReportWriter::AddPricedCall(const PricedCall& call) {
     days_.AddPricedCall(call);
     StartCalls();
-    const Json record = {{"date", Nullable(IsoDateOf(call.When))},
-                         {"date_text", Windows1252ToUtf8(call.When.DateText)},
-                         {"start", TimeText(call.StartHour, call.StartMinute)},
-                         {"end", TimeText(call.EndHour, call.EndMinute)},
-                         {"normal_minutes", call.NormalMinutes},
-                         {"cheap_minutes", call.CheapMinutes},
-                         {"free_minutes", call.FreeMinutes},
-                         {"used_173", call.Used173},
-                         {"dial_price", Money(call.DialPrice, regional_)},
-                         {"minutes_price", Money(call.MinutesPrice, regional_)},
-                         {"price", Money(call.LinePrice, regional_)},
-                         {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional_)}};
-    out_ << (anyCall_ ? ",\n" : "\n") << Dump(record);
+    // The members one by one, as the document of a record would dump them.
+    std::string& text = record_;
+    text.assign(anyCall_ ? ",\n" : "\n");
+    text += "{\"date\":";
+    if (const std::optional<std::string> date = IsoDateOf(call.When)) {
+        AppendJsonString(text, *date);
+    } else {
+        text += "null";
+    }
+    text += ",\"date_text\":";
+    AppendJsonString(text, Windows1252ToUtf8(call.When.DateText));
+    text += ",\"start\":";
+    AppendJsonString(text, TimeText(call.StartHour, call.StartMinute));
+    text += ",\"end\":";
+    AppendJsonString(text, TimeText(call.EndHour, call.EndMinute));
+    text += ",\"normal_minutes\":";
+    AppendJsonInteger(text, call.NormalMinutes);
+    text += ",\"cheap_minutes\":";
+    AppendJsonInteger(text, call.CheapMinutes);
+    text += ",\"free_minutes\":";
+    AppendJsonInteger(text, call.FreeMinutes);
+    text += call.Used173 ? ",\"used_173\":true" : ",\"used_173\":false";
+    text += ",\"dial_price\":";
+    text += doubleMoney_.Of(call.DialPrice);
+    text += ",\"minutes_price\":";
+    text += storedMoney_.Of(call.MinutesPrice.Value());
+    text += ",\"price\":";
+    text += storedMoney_.Of(call.LinePrice.Value());
+    text += ",\"dial_price_in_dial_total\":";
+    text += doubleMoney_.Of(call.DialTotalAddend);
+    text += '}';
+    out_ << text;
     anyCall_ = true;
 }
 
@@ -155,10 +181,16 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     out_ << ",\n\"dials_per_day\":[";
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
-        out_ << (firstDay ? "\n" : ",\n")
-             << Dump({{"date", SummaryRowLabel(days_, day)},
-                      {"dials", day.Dials},
-                      {"dial_price", Money(day.DialPrice, regional_)}});
+        std::string& text = record_;
+        text.assign(firstDay ? "\n" : ",\n");
+        text += "{\"date\":";
+        AppendJsonString(text, SummaryRowLabel(days_, day));
+        text += ",\"dials\":";
+        AppendJsonInteger(text, day.Dials);
+        text += ",\"dial_price\":";
+        text += storedMoney_.Of(day.DialPrice.Value());
+        text += '}';
+        out_ << text;
         firstDay = false;
     });
     out_ << (firstDay ? "]" : "\n]");

@@ -9,6 +9,7 @@
 #include "analysis/call_summary.h"
 #include "analysis/read_log.h"
 #include "platform/regional_settings.h"
+#include "report/amount_texts.h"
 #include "report/tariff_comparison.h"
 #include "settings/settings.h"
 
@@ -51,6 +52,10 @@ private:
     bool started_ = false;
     bool anyCall_ = false;
     CallSummary days_{SummaryGrouping::Day};
+    // The money members by amount: a double's, and a 6-byte value's (kept widened).
+    AmountTexts doubleMoney_;
+    AmountTexts storedMoney_;
+    std::string record_;  // the text of one record, kept for its capacity
 };
 
 // A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages".
