@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/background_records.h"
 #include "cli/json_report.h"
 #include "cli/report_options.h"
 #include "cli/report_usage.h"
@@ -109,6 +110,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Lets `sink` take the analysis's records, on a thread of their own unless the report shares
+// the terminal with the progress line: there each record has to be out before the line is back.
+void TakeRecords(ReportWindow& window, CallRecordSink& sink,
+                 std::optional<BackgroundRecords>& background, ReportProgress progress) {
+    window.SetRecordSink(progress == ReportProgress::SharedTerminal ? &sink
+                                                                    : &background.emplace(sink));
+}
+
+// Once the sink has taken every record, the output is the caller's again; later records go to
+// the sink directly.
+void FinishRecords(ReportWindow& window, CallRecordSink& sink,
+                   std::optional<BackgroundRecords>& background) {
+    if (background) {
+        background->Finish();
+        window.SetRecordSink(&sink);
+    }
+}
+
 // The call lines and totals as the window shows them, as CSV rows or as a JSON document.
 int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
                   const RegionalSettings& regional, const Clock& clock, ReportProgress progress,
@@ -124,12 +143,20 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     window.ShowProgressOn(progress);
     std::optional<CallCsvWriter> csv;
     std::optional<JsonReportWriter> json;
+    CallRecordSink* sink = nullptr;
     if (options.format == OutputFormat::Csv) {
-        window.SetRecordSink(&csv.emplace(out));
+        sink = &csv.emplace(out);
     } else if (options.format == OutputFormat::Json) {
-        window.SetRecordSink(&json.emplace(out, window.CurrentSettings(), regional));
+        sink = &json.emplace(out, window.CurrentSettings(), regional);
+    }
+    std::optional<BackgroundRecords> background;
+    if (sink != nullptr) {
+        TakeRecords(window, *sink, background, progress);
     }
     FirstShowResult firstShow = RunReport(window, options, faults);
+    if (sink != nullptr) {
+        FinishRecords(window, *sink, background);
+    }
     // After a failed first show there is no analysis to report on, and its message box has
     // already told why.
     std::optional<std::vector<std::string>> statisticsLines;
@@ -159,8 +186,10 @@ int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& er
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
-    window.SetRecordSink(&summary);
+    std::optional<BackgroundRecords> background;
+    TakeRecords(window, summary, background, progress);
     RunReport(window, options, faults);
+    FinishRecords(window, summary, background);
     switch (options.format) {
         case OutputFormat::Text:
             WriteSummaryText(out, summary, regional);

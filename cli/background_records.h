@@ -1,0 +1,68 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "analysis/call_records.h"
+
+namespace quorvel {
+
+// Hands the records of an analysis run on to `sink` on a thread of its own, in the order they
+// came, so that making and writing a long report's text overlaps the analysis instead of
+// holding it up. Until Finish has returned, that thread alone uses the sink and whatever the
+// sink writes to. Holds at most three batches of records.
+class BackgroundRecords : public CallRecordSink {
+public:
+    // Throws std::system_error when no thread can be started.
+    explicit BackgroundRecords(CallRecordSink& sink);
+    BackgroundRecords(const BackgroundRecords&) = delete;
+    BackgroundRecords& operator=(const BackgroundRecords&) = delete;
+    // Hands on what is left, as Finish does, without throwing what the sink threw.
+    ~BackgroundRecords() override;
+
+    // Each throws what the sink threw for an earlier record.
+    void AddCountedLine(const CountedLine& line) override;
+    void AddPricedCall(const PricedCall& call) override;
+
+    // Returns once the sink has taken every record, and throws what it threw.
+    void Finish();
+
+private:
+    using Record = std::variant<CountedLine, PricedCall>;
+    // Records with copies of their date texts, whose views die with the call that hands them out.
+    struct Batch {
+        std::vector<Record> records;
+        std::vector<std::size_t> textStarts;  // of each record's date text in `texts`
+        std::string texts;
+
+        void Clear();
+    };
+
+    void Queue(Record record, std::string_view dateText);
+    // Passes the batch being filled to the thread once it has taken the one before; after a
+    // failure the batch is dropped instead.
+    void HandOverLocked(std::unique_lock<std::mutex>& lock);
+    void HandOver();
+    void Run();
+    void Deliver(Batch& batch);
+
+    CallRecordSink& sink_;
+    Batch filling_;
+    std::mutex mutex_;
+    std::condition_variable wake_;   // a batch was handed over, or the thread is to stop
+    std::condition_variable taken_;  // the thread took the batch handed over
+    Batch handed_;
+    bool handedFull_ = false;
+    bool stopping_ = false;
+    std::exception_ptr failure_;  // what the sink threw; the records after it are dropped
+    std::thread thread_;
+};
+
+}  // namespace quorvel
