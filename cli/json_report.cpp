@@ -17,6 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Records go out in blocks this large, in fewer writes than the stream's own buffer would make.
+constexpr std::size_t kPendingBytes = 64 * 1024;
+
 constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
 
@@ -133,12 +136,25 @@ void JsonReportWriter::StartCalls() {
 
 void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCountedLine(line); }
 
+JsonReportWriter::~JsonReportWriter() {
+    // A run that ends early still gives the calls so far, as it always has.
+    WritePending();
+}
+
+void JsonReportWriter::WritePending() {
+    out_ << pending_;
+    pending_.clear();
+}
+
 void JsonReportWriter::AddPricedCall(const PricedCall& call) {
-    days_.AddPricedCall(call);
+    // Of a call only a *173* start price shows among its day's dials.
+    if (call.DialTotalAddend != 0) {
+        days_.AddPricedCall(call);
+    }
     StartCalls();
     // The members one by one, as the document of a record would dump them.
-    std::string& text = record_;
-    text.assign(anyCall_ ? ",\n" : "\n");
+    std::string& text = pending_;
+    text += anyCall_ ? ",\n" : "\n";
     text += "{\"date\":";
     if (const std::optional<std::string> date = IsoDateOf(call.When)) {
         AppendJsonString(text, *date);
@@ -167,12 +183,15 @@ void JsonReportWriter::AddPricedCall(const PricedCall& call) {
     text += ",\"dial_price_in_dial_total\":";
     text += doubleMoney_.Of(call.DialTotalAddend);
     text += '}';
-    out_ << text;
     anyCall_ = true;
+    if (text.size() >= kPendingBytes) {
+        WritePending();
+    }
 }
 
 void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     StartCalls();
+    WritePending();
     out_ << (anyCall_ ? "\n]" : "]");
     const bool analysed = ending.analysed;
     Member(out_, "range",
@@ -181,8 +200,8 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     out_ << ",\n\"dials_per_day\":[";
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
-        std::string& text = record_;
-        text.assign(firstDay ? "\n" : ",\n");
+        std::string& text = pending_;
+        text += firstDay ? "\n" : ",\n";
         text += "{\"date\":";
         AppendJsonString(text, SummaryRowLabel(days_, day));
         text += ",\"dials\":";
@@ -190,9 +209,12 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
         text += ",\"dial_price\":";
         text += storedMoney_.Of(day.DialPrice.Value());
         text += '}';
-        out_ << text;
         firstDay = false;
+        if (text.size() >= kPendingBytes) {
+            WritePending();
+        }
     });
+    WritePending();
     out_ << (firstDay ? "]" : "\n]");
     Json totals = nullptr;
     if (ending.readLog != nullptr) {

@@ -37,6 +37,9 @@ struct JsonReportEnding {
 class JsonReportWriter : public CallRecordSink {
 public:
     JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional);
+    JsonReportWriter(const JsonReportWriter&) = delete;
+    JsonReportWriter& operator=(const JsonReportWriter&) = delete;
+    ~JsonReportWriter() override;
 
     void AddCountedLine(const CountedLine& line) override;
     void AddPricedCall(const PricedCall& call) override;
@@ -45,6 +48,7 @@ public:
 
 private:
     void StartCalls();
+    void WritePending();
 
     std::ostream& out_;
     const Settings& settings_;
@@ -55,7 +59,7 @@ private:
     // The money members by amount: a double's, and a 6-byte value's (kept widened).
     AmountTexts doubleMoney_;
     AmountTexts storedMoney_;
-    std::string record_;  // the text of one record, kept for its capacity
+    std::string pending_;  // the records' text not yet written
 };
 
 // A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages".
