@@ -1,5 +1,6 @@
 #include "cli/background_records.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace quorvel {
@@ -7,23 +8,20 @@ namespace quorvel {
 namespace {
 
 // Enough to make the hand-over's lock rare, few enough to stay in the caches.
-constexpr std::size_t kBatchRecords = 4096;
-
-RecordDate& DateOf(std::variant<CountedLine, PricedCall>& record) {
-    return std::visit([](auto& kind) -> RecordDate& { return kind.When; }, record);
-}
+constexpr std::size_t kBatchRecords = 1024;
 
 }  // namespace
 
 void BackgroundRecords::Batch::Clear() {
-    records.clear();
-    textStarts.clear();
+    lines.clear();
+    calls.clear();
+    callNext.clear();
     texts.clear();
 }
 
-BackgroundRecords::BackgroundRecords(CallRecordSink& sink)
-    : sink_(sink), thread_([this] { Run(); }) {
-    filling_.records.reserve(kBatchRecords);
+BackgroundRecords::BackgroundRecords(CallRecordSink& sink, CountedLines counted)
+    : sink_(sink), counted_(counted), thread_([this] { Run(); }) {
+    filling_.callNext.reserve(kBatchRecords);
 }
 
 BackgroundRecords::~BackgroundRecords() {
@@ -34,15 +32,24 @@ BackgroundRecords::~BackgroundRecords() {
     }
 }
 
-void BackgroundRecords::AddCountedLine(const CountedLine& line) { Queue(line, line.When.DateText); }
+void BackgroundRecords::AddCountedLine(const CountedLine& line) {
+    if (counted_ == CountedLines::HandOn) {
+        Queue(line);
+    }
+}
 
-void BackgroundRecords::AddPricedCall(const PricedCall& call) { Queue(call, call.When.DateText); }
+void BackgroundRecords::AddPricedCall(const PricedCall& call) { Queue(call); }
 
-void BackgroundRecords::Queue(Record record, std::string_view dateText) {
-    filling_.textStarts.push_back(filling_.texts.size());
-    filling_.texts += dateText;
-    filling_.records.push_back(std::move(record));
-    if (filling_.records.size() >= kBatchRecords) {
+template <typename Record>
+void BackgroundRecords::Queue(const Record& record) {
+    if constexpr (std::is_same_v<Record, PricedCall>) {
+        filling_.calls.push_back(record);
+    } else {
+        filling_.lines.push_back(record);
+    }
+    filling_.callNext.push_back(std::is_same_v<Record, PricedCall>);
+    filling_.texts += record.When.DateText;
+    if (filling_.Size() >= kBatchRecords) {
         HandOver();
     }
 }
@@ -73,7 +80,7 @@ void BackgroundRecords::Finish() {
     }
     {
         std::unique_lock lock(mutex_);
-        if (!filling_.records.empty()) {
+        if (filling_.Size() != 0) {
             HandOverLocked(lock);
         }
         stopping_ = true;
@@ -109,15 +116,22 @@ void BackgroundRecords::Run() {
 
 void BackgroundRecords::Deliver(Batch& batch) {
     try {
-        for (std::size_t i = 0; i < batch.records.size(); ++i) {
-            Record& record = batch.records[i];
-            RecordDate& when = DateOf(record);
-            when.DateText =
-                std::string_view(batch.texts).substr(batch.textStarts[i], when.DateText.size());
-            if (const auto* call = std::get_if<PricedCall>(&record)) {
-                sink_.AddPricedCall(*call);
+        std::size_t line = 0;
+        std::size_t call = 0;
+        std::size_t textStart = 0;
+        const auto giveText = [&](RecordDate& when) {
+            when.DateText = std::string_view(batch.texts).substr(textStart, when.DateText.size());
+            textStart += when.DateText.size();
+        };
+        for (const bool isCall : batch.callNext) {
+            if (isCall) {
+                PricedCall& record = batch.calls[call++];
+                giveText(record.When);
+                sink_.AddPricedCall(record);
             } else {
-                sink_.AddCountedLine(std::get<CountedLine>(record));
+                CountedLine& record = batch.lines[line++];
+                giveText(record.When);
+                sink_.AddCountedLine(record);
             }
         }
     } catch (...) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <variant>
 #include <vector>
 
 #include "analysis/call_records.h"
@@ -20,8 +19,12 @@ namespace quorvel {
 // sink writes to. Holds at most three batches of records.
 class BackgroundRecords : public CallRecordSink {
 public:
+    // Whether the sink takes the dials and connections; one that ignores them is spared
+    // their hand-over.
+    enum class CountedLines { HandOn, Drop };
+
     // Throws std::system_error when no thread can be started.
-    explicit BackgroundRecords(CallRecordSink& sink);
+    explicit BackgroundRecords(CallRecordSink& sink, CountedLines counted = CountedLines::HandOn);
     BackgroundRecords(const BackgroundRecords&) = delete;
     BackgroundRecords& operator=(const BackgroundRecords&) = delete;
     // Hands on what is left, as Finish does, without throwing what the sink threw.
@@ -35,17 +38,20 @@ public:
     void Finish();
 
 private:
-    using Record = std::variant<CountedLine, PricedCall>;
-    // Records with copies of their date texts, whose views die with the call that hands them out.
+    // Records with copies of their date texts, whose views die with the call that hands them
+    // out. The two kinds are kept apart, each as small as it is.
     struct Batch {
-        std::vector<Record> records;
-        std::vector<std::size_t> textStarts;  // of each record's date text in `texts`
-        std::string texts;
+        std::vector<CountedLine> lines;
+        std::vector<PricedCall> calls;
+        std::vector<bool> callNext;  // the kind of each record in turn
+        std::string texts;           // the date texts in turn
 
+        std::size_t Size() const { return callNext.size(); }
         void Clear();
     };
 
-    void Queue(Record record, std::string_view dateText);
+    template <typename Record>
+    void Queue(const Record& record);
     // Passes the batch being filled to the thread once it has taken the one before; after a
     // failure the batch is dropped instead.
     void HandOverLocked(std::unique_lock<std::mutex>& lock);
@@ -54,6 +60,7 @@ private:
     void Deliver(Batch& batch);
 
     CallRecordSink& sink_;
+    CountedLines counted_;
     Batch filling_;
     std::mutex mutex_;
     std::condition_variable wake_;   // a batch was handed over, or the thread is to stop

@@ -113,9 +113,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // Lets `sink` take the analysis's records, on a thread of their own unless the report shares
 // the terminal with the progress line: there each record has to be out before the line is back.
 void TakeRecords(ReportWindow& window, CallRecordSink& sink,
+                 BackgroundRecords::CountedLines counted,
                  std::optional<BackgroundRecords>& background, ReportProgress progress) {
-    window.SetRecordSink(progress == ReportProgress::SharedTerminal ? &sink
-                                                                    : &background.emplace(sink));
+    window.SetRecordSink(
+        progress == ReportProgress::SharedTerminal ? &sink : &background.emplace(sink, counted));
 }
 
 // Once the sink has taken every record, the output is the caller's again; later records go to
@@ -144,14 +145,17 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     std::optional<CallCsvWriter> csv;
     std::optional<JsonReportWriter> json;
     CallRecordSink* sink = nullptr;
+    // The CSV has no use for the dials and connections.
+    auto counted = BackgroundRecords::CountedLines::Drop;
     if (options.format == OutputFormat::Csv) {
         sink = &csv.emplace(out);
     } else if (options.format == OutputFormat::Json) {
         sink = &json.emplace(out, window.CurrentSettings(), regional);
+        counted = BackgroundRecords::CountedLines::HandOn;
     }
     std::optional<BackgroundRecords> background;
     if (sink != nullptr) {
-        TakeRecords(window, *sink, background, progress);
+        TakeRecords(window, *sink, counted, background, progress);
     }
     FirstShowResult firstShow = RunReport(window, options, faults);
     if (sink != nullptr) {
@@ -186,10 +190,9 @@ int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& er
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
-    std::optional<BackgroundRecords> background;
-    TakeRecords(window, summary, background, progress);
+    // Adding a record up costs less than handing it to another thread.
+    window.SetRecordSink(&summary);
     RunReport(window, options, faults);
-    FinishRecords(window, summary, background);
     switch (options.format) {
         case OutputFormat::Text:
             WriteSummaryText(out, summary, regional);

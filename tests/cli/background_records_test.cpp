@@ -70,6 +70,15 @@ TEST(BackgroundRecordsTest, TheSinkTakesEveryRecordInOrderWithItsOwnDateText) {
     }
 }
 
+TEST(BackgroundRecordsTest, ASinkWithoutUseForTheCountedLinesGetsTheCallsAlone) {
+    NotingSink sink;
+    BackgroundRecords background(sink, BackgroundRecords::CountedLines::Drop);
+    std::vector<std::string> calls = HandOut(background, 5000);
+    std::erase_if(calls, [](const std::string& note) { return !note.starts_with("call "); });
+    background.Finish();
+    EXPECT_EQ(sink.notes, calls);
+}
+
 TEST(BackgroundRecordsTest, WhatIsLeftIsHandedOnWhenTheRunEndsOnAnException) {
     NotingSink sink;
     std::vector<std::string> expected;
