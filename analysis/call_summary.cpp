@@ -44,12 +44,18 @@ void CallSummary::AddPricedCall(const PricedCall& call) {
     AddCall(totals_, call);
 }
 
-std::int64_t CallSummary::KeyOf(DateValue date, std::int32_t hour) const {
+std::int64_t CallSummary::KeyOf(DateValue date, std::int32_t hour) {
     switch (grouping_) {
         case SummaryGrouping::Month: {
+            // The records of a day come together; the calendar need not be asked again.
+            if (lastDate_ == date) {
+                return lastMonth_;
+            }
             const CivilDate civil = DecodeDate(date);
             const std::int64_t month = std::int64_t{civil.year} * 12 + civil.month - 1;
-            return civil.day >= monthStartDay_ ? month : month - 1;
+            lastDate_ = date;
+            lastMonth_ = civil.day >= monthStartDay_ ? month : month - 1;
+            return lastMonth_;
         }
         case SummaryGrouping::Weekday:
             return DayOfWeek(date);
@@ -63,13 +69,15 @@ std::int64_t CallSummary::KeyOf(DateValue date, std::int32_t hour) const {
 
 SummaryRow& CallSummary::RowFor(DateValue date, std::int32_t hour) {
     const std::int64_t key = KeyOf(date, hour);
-    // A log runs in date order, so the row is mostly the last one.
-    if (!rows_.empty() && rows_.back().Key == key) {
-        return rows_.back();
+    // A dial, its connection and its call mostly fall in one group, and a log runs in date
+    // order, so the row is mostly the one used last.
+    if (lastRow_ < rows_.size() && rows_[lastRow_].Key == key) {
+        return rows_[lastRow_];
     }
     const auto place = std::lower_bound(
         rows_.begin(), rows_.end(), key,
         [](const SummaryRow& row, std::int64_t wanted) { return row.Key < wanted; });
+    lastRow_ = static_cast<std::size_t>(place - rows_.begin());
     if (place != rows_.end() && place->Key == key) {
         return *place;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "analysis/call_records.h"
@@ -64,13 +65,17 @@ public:
     BillingMonth MonthOf(std::int64_t key) const;
 
 private:
-    std::int64_t KeyOf(DateValue date, std::int32_t hour) const;
+    std::int64_t KeyOf(DateValue date, std::int32_t hour);
     SummaryRow& RowFor(DateValue date, std::int32_t hour);
 
     SummaryGrouping grouping_;
     int monthStartDay_;
     std::deque<SummaryRow> rows_;  // by key; grows without copying itself
     SummaryRow totals_;
+    std::size_t lastRow_ = 0;  // of the row RowFor gave last
+    // The date KeyOf read last for a month, and its key.
+    std::optional<DateValue> lastDate_;
+    std::int64_t lastMonth_ = 0;
 };
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "cli/json_text.h"
 #include "platform/number_format.h"
 #include "platform/real48_text.h"
 #include "platform/windows1252.h"
@@ -16,6 +17,9 @@ namespace quorvel {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Records go out in blocks this large, in fewer writes than the stream's own buffer would make.
+constexpr std::size_t kPendingBytes = 64 * 1024;
 
 constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
@@ -42,8 +46,6 @@ Json Money(Real48 stored, const RegionalSettings& regional) {
 Json Money(long double sum, const RegionalSettings& regional) {
     return {{"value", static_cast<double>(sum)}, {"text", FormatCurrency(sum, regional)}};
 }
-
-Json Nullable(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 Json TariffJson(const Settings& settings) {
     return {{"cheap_from", settings.StartCheapTimeH + ":" + settings.StartCheapTimeM},
@@ -136,21 +138,6 @@ Json BudgetJson(const CallSummary& summary, const SummaryBudget& budget,
     return standing;
 }
 
-Json CallJson(const PricedCall& call, const RegionalSettings& regional) {
-    return {{"date", Nullable(IsoDateOf(call.When))},
-            {"date_text", Windows1252ToUtf8(call.When.DateText)},
-            {"start", TimeText(call.StartHour, call.StartMinute)},
-            {"end", TimeText(call.EndHour, call.EndMinute)},
-            {"normal_minutes", call.NormalMinutes},
-            {"cheap_minutes", call.CheapMinutes},
-            {"free_minutes", call.FreeMinutes},
-            {"used_173", call.Used173},
-            {"dial_price", Money(call.DialPrice, regional)},
-            {"minutes_price", Money(call.MinutesPrice, regional)},
-            {"price", Money(call.LinePrice, regional)},
-            {"dial_price_in_dial_total", Money(call.DialTotalAddend, regional)}};
-}
-
 // The log's text and the window's are made UTF-8 before they go in; what else is no UTF-8
 // (from a settings file) becomes U+FFFD.
 std::string Dump(const Json& value, int indent = -1) {
@@ -162,11 +149,61 @@ void Member(std::ostream& out, std::string_view key, const Json& value) {
     out << ",\n" << Dump(Json(key)) << ':' << Dump(value);
 }
 
+// A call's record, its members one by one as the document of a record would dump them.
+void AppendCallJson(std::string& text, const PricedCall& call, AmountTexts& doubleMoney,
+                    AmountTexts& storedMoney) {
+    text += "{\"date\":";
+    if (const std::optional<std::string> date = IsoDateOf(call.When)) {
+        AppendJsonString(text, *date);
+    } else {
+        text += "null";
+    }
+    text += ",\"date_text\":";
+    AppendJsonString(text, Windows1252ToUtf8(call.When.DateText));
+    text += ",\"start\":";
+    AppendJsonString(text, TimeText(call.StartHour, call.StartMinute));
+    text += ",\"end\":";
+    AppendJsonString(text, TimeText(call.EndHour, call.EndMinute));
+    text += ",\"normal_minutes\":";
+    AppendJsonInteger(text, call.NormalMinutes);
+    text += ",\"cheap_minutes\":";
+    AppendJsonInteger(text, call.CheapMinutes);
+    text += ",\"free_minutes\":";
+    AppendJsonInteger(text, call.FreeMinutes);
+    text += call.Used173 ? ",\"used_173\":true" : ",\"used_173\":false";
+    text += ",\"dial_price\":";
+    text += doubleMoney.Of(call.DialPrice);
+    text += ",\"minutes_price\":";
+    text += storedMoney.Of(call.MinutesPrice.Value());
+    text += ",\"price\":";
+    text += storedMoney.Of(call.LinePrice.Value());
+    text += ",\"dial_price_in_dial_total\":";
+    text += doubleMoney.Of(call.DialTotalAddend);
+    text += '}';
+}
+
+// The money members by amount, of a double and of a 6-byte value (kept widened).
+AmountTexts DoubleMoneyTexts(const RegionalSettings& regional) {
+    return AmountTexts([regional = &regional](long double amount) {
+        return Dump(Money(static_cast<double>(amount), *regional));
+    });
+}
+
+AmountTexts StoredMoneyTexts(const RegionalSettings& regional) {
+    return AmountTexts([regional = &regional](long double amount) {
+        return Dump(Money(Real48::FromExtended(amount), *regional));
+    });
+}
+
 }  // namespace
 
 JsonReportWriter::JsonReportWriter(std::ostream& out, const Settings& settings,
                                    const RegionalSettings& regional)
-    : out_(out), settings_(settings), regional_(regional) {}
+    : out_(out),
+      settings_(settings),
+      regional_(regional),
+      doubleMoney_(DoubleMoneyTexts(regional)),
+      storedMoney_(StoredMoneyTexts(regional)) {}
 
 void JsonReportWriter::StartCalls() {
     if (started_) {
@@ -179,15 +216,33 @@ void JsonReportWriter::StartCalls() {
 
 void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCountedLine(line); }
 
+JsonReportWriter::~JsonReportWriter() {
+    // A run that ends early still gives the calls so far, as it always has.
+    WritePending();
+}
+
+void JsonReportWriter::WritePending() {
+    out_ << pending_;
+    pending_.clear();
+}
+
 void JsonReportWriter::AddPricedCall(const PricedCall& call) {
-    days_.AddPricedCall(call);
+    // Of a call only a *173* start price shows among its day's dials.
+    if (call.DialTotalAddend != 0) {
+        days_.AddPricedCall(call);
+    }
     StartCalls();
-    out_ << (anyCall_ ? ",\n" : "\n") << Dump(CallJson(call, regional_));
+    pending_ += anyCall_ ? ",\n" : "\n";
+    AppendCallJson(pending_, call, doubleMoney_, storedMoney_);
     anyCall_ = true;
+    if (pending_.size() >= kPendingBytes) {
+        WritePending();
+    }
 }
 
 void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     StartCalls();
+    WritePending();
     out_ << (anyCall_ ? "\n]" : "]");
     const bool analysed = ending.analysed;
     Member(out_, "range",
@@ -196,12 +251,21 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     out_ << ",\n\"dials_per_day\":[";
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
-        out_ << (firstDay ? "\n" : ",\n")
-             << Dump({{"date", SummaryRowLabel(days_, day)},
-                      {"dials", day.Dials},
-                      {"dial_price", Money(day.DialPrice, regional_)}});
+        std::string& text = pending_;
+        text += firstDay ? "\n" : ",\n";
+        text += "{\"date\":";
+        AppendJsonString(text, SummaryRowLabel(days_, day));
+        text += ",\"dials\":";
+        AppendJsonInteger(text, day.Dials);
+        text += ",\"dial_price\":";
+        text += storedMoney_.Of(day.DialPrice.Value());
+        text += '}';
         firstDay = false;
+        if (pending_.size() >= kPendingBytes) {
+            WritePending();
+        }
     });
+    WritePending();
     out_ << (firstDay ? "]" : "\n]");
     Json totals = nullptr;
     if (ending.readLog != nullptr) {
@@ -259,9 +323,14 @@ void WriteSummaryJson(std::ostream& out, const CallSummary& summary,
 void WriteTopCallsJson(std::ostream& out, const std::vector<PricedCall>& calls, std::size_t count,
                        const RegionalSettings& regional, const std::vector<std::string>& messages) {
     out << "{" << Dump(Json("top")) << ':' << Dump(Json(count)) << ",\n\"calls\":[";
+    AmountTexts doubleMoney = DoubleMoneyTexts(regional);
+    AmountTexts storedMoney = StoredMoneyTexts(regional);
+    std::string text;
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        out << (i == 0 ? "\n" : ",\n") << Dump(CallJson(calls[i], regional));
+        text += i == 0 ? "\n" : ",\n";
+        AppendCallJson(text, calls[i], doubleMoney, storedMoney);
     }
+    out << text;
     out << (calls.empty() ? "]" : "\n]");
     Member(out, "messages", WindowTexts(messages));
     out << "\n}\n";

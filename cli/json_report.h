@@ -9,6 +9,7 @@
 #include "analysis/call_summary.h"
 #include "analysis/read_log.h"
 #include "platform/regional_settings.h"
+#include "report/amount_texts.h"
 #include "report/summary_budget.h"
 #include "report/tariff_comparison.h"
 #include "settings/settings.h"
@@ -37,6 +38,9 @@ struct JsonReportEnding {
 class JsonReportWriter : public CallRecordSink {
 public:
     JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional);
+    JsonReportWriter(const JsonReportWriter&) = delete;
+    JsonReportWriter& operator=(const JsonReportWriter&) = delete;
+    ~JsonReportWriter() override;
 
     void AddCountedLine(const CountedLine& line) override;
     void AddPricedCall(const PricedCall& call) override;
@@ -45,6 +49,7 @@ public:
 
 private:
     void StartCalls();
+    void WritePending();
 
     std::ostream& out_;
     const Settings& settings_;
@@ -52,6 +57,10 @@ private:
     bool started_ = false;
     bool anyCall_ = false;
     CallSummary days_{SummaryGrouping::Day};
+    // The money members by amount: a double's, and a 6-byte value's (kept widened).
+    AmountTexts doubleMoney_;
+    AmountTexts storedMoney_;
+    std::string pending_;  // the records' text not yet written
 };
 
 // A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages". With

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/background_records.h"
 #include "cli/json_report.h"
 #include "cli/report_options.h"
 #include "cli/report_usage.h"
@@ -114,6 +115,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Lets `sink` take the analysis's records, on a thread of their own unless the report shares
+// the terminal with the progress line: there each record has to be out before the line is back.
+void TakeRecords(ReportWindow& window, CallRecordSink& sink,
+                 BackgroundRecords::CountedLines counted,
+                 std::optional<BackgroundRecords>& background, ReportProgress progress) {
+    window.SetRecordSink(
+        progress == ReportProgress::SharedTerminal ? &sink : &background.emplace(sink, counted));
+}
+
+// Once the sink has taken every record, the output is the caller's again; later records go to
+// the sink directly.
+void FinishRecords(ReportWindow& window, CallRecordSink& sink,
+                   std::optional<BackgroundRecords>& background) {
+    if (background) {
+        background->Finish();
+        window.SetRecordSink(&sink);
+    }
+}
+
 // The call lines and totals as the window shows them, as CSV rows or as a JSON document.
 int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream& err,
                   const RegionalSettings& regional, const Clock& clock, ReportProgress progress,
@@ -129,12 +149,23 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     window.ShowProgressOn(progress);
     std::optional<CallCsvWriter> csv;
     std::optional<JsonReportWriter> json;
+    CallRecordSink* sink = nullptr;
+    // The CSV has no use for the dials and connections.
+    auto counted = BackgroundRecords::CountedLines::Drop;
     if (options.format == OutputFormat::Csv) {
-        window.SetRecordSink(&csv.emplace(out));
+        sink = &csv.emplace(out);
     } else if (options.format == OutputFormat::Json) {
-        window.SetRecordSink(&json.emplace(out, window.CurrentSettings(), regional));
+        sink = &json.emplace(out, window.CurrentSettings(), regional);
+        counted = BackgroundRecords::CountedLines::HandOn;
+    }
+    std::optional<BackgroundRecords> background;
+    if (sink != nullptr) {
+        TakeRecords(window, *sink, counted, background, progress);
     }
     FirstShowResult firstShow = RunReport(window, options, faults);
+    if (sink != nullptr) {
+        FinishRecords(window, *sink, background);
+    }
     // After a failed first show there is no analysis to report on, and its message box has
     // already told why.
     std::optional<std::vector<std::string>> statisticsLines;
@@ -178,6 +209,7 @@ int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& er
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
+    // Adding a record up costs less than handing it to another thread.
     window.SetRecordSink(&summary);
     RunReport(window, options, faults);
     const std::optional<SummaryBudget> budget = BudgetOf(options, clock, faults);

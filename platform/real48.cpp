@@ -47,6 +47,9 @@ Real48 Real48::FromExtended(long double value) {
 }
 
 Real48& Real48::operator+=(long double addend) {
+    // A stored value plus zero is itself again; most calls add a zero *173* start price, and the
+    // rounding costs a trip of the sum through memory.
+    if (addend == 0.0L) return *this;
     *this = FromExtended(value_ + addend);
     return *this;
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "analysis/call_records.h"
+#include "report/amount_texts.h"
 #include "report/csv_writer.h"
 
 namespace quorvel {
@@ -21,7 +22,12 @@ public:
     void AddPricedCall(const PricedCall& call) override;
 
 private:
+    // An amount's two columns.
+    void AmountFields(long double amount);
+
     CsvWriter csv_;
+    AmountTexts cents_;
+    AmountTexts values_;
 };
 
 }  // namespace quorvel

@@ -1,32 +1,50 @@
 #include "report/csv_writer.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
-void CsvWriter::Row(const std::vector<std::string>& fields) {
-    bool first = true;
-    for (const std::string& field : fields) {
-        Field(field, first);
-        first = false;
-    }
-    out_ << "\r\n";
+namespace {
+
+bool NeedsQuotes(std::string_view field) {
+    // One pass: find_first_of would search the four characters for every one of the field's.
+    return std::any_of(field.begin(), field.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
-void CsvWriter::Field(std::string_view field, bool first) {
-    if (!first) {
-        out_ << ',';
+}  // namespace
+
+void CsvWriter::Row(const std::vector<std::string>& fields) {
+    for (const std::string& field : fields) {
+        Field(field);
     }
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out_ << field;
+    EndRow();
+}
+
+void CsvWriter::Field(std::string_view field) {
+    if (rowStarted_) {
+        row_ += ',';
+    }
+    rowStarted_ = true;
+    if (!NeedsQuotes(field)) {
+        row_ += field;
         return;
     }
-    out_ << '"';
+    row_ += '"';
     for (char c : field) {
         if (c == '"') {
-            out_ << '"';
+            row_ += '"';
         }
-        out_ << c;
+        row_ += c;
     }
-    out_ << '"';
+    row_ += '"';
+}
+
+void CsvWriter::EndRow() {
+    row_ += "\r\n";
+    out_.write(row_.data(), static_cast<std::streamsize>(row_.size()));
+    row_.clear();
+    rowStarted_ = false;
 }
 
 }  // namespace quorvel

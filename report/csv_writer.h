@@ -9,16 +9,21 @@ namespace quorvel {
 
 // Writes RFC 4180 records: fields separated by commas, a field with a comma, a double quote or
 // a line break in double quotes (its double quotes doubled), every record ending in CR LF.
+// A record goes out in one write, so a long table costs one stream call a row.
 class CsvWriter {
 public:
     explicit CsvWriter(std::ostream& out) : out_(out) {}
 
     void Row(const std::vector<std::string>& fields);
 
-private:
-    void Field(std::string_view field, bool first);
+    // A record field by field: each Field, then EndRow.
+    void Field(std::string_view field);
+    void EndRow();
 
+private:
     std::ostream& out_;
+    std::string row_;  // the record so far; kept between records for its capacity
+    bool rowStarted_ = false;
 };
 
 }  // namespace quorvel

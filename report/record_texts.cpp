@@ -34,7 +34,9 @@ std::string TimeText(std::int32_t hour, std::int32_t minute) {
 }
 
 std::string CentsText(long double amount) {
-    std::string text = FormatCurrency(amount, RegionalSettings::Neutral());
+    // Built once: a report may want the cents of millions of calls.
+    static const RegionalSettings neutral = RegionalSettings::Neutral();
+    std::string text = FormatCurrency(amount, neutral);
     std::replace(text.begin(), text.end(), ',', '.');
     return text;
 }

@@ -418,7 +418,10 @@ TEST_F(ReportFormatsTest, JsonWritesStoredAmountsAsTheShortestDecimalsThatReadBa
         {"0,08", "0.08"},  {"0,13", "0.13"},   {"0,125", "0.125"},
         {"1E38", "1e+38"}, {"1E-38", "1e-38"}, {"3E-39", "3e-39"},
     };
-    testing::WriteFileBytes(log, "03-05-1998 21:16:50.55 - Dialing.\r\n");
+    testing::WriteFileBytes(log,
+                            "03-05-1998 21:16:50.55 - Dialing.\r\n03-05-1998 21:17:12.01 - "
+                            "Connection established at 28800bps.\r\n03-05-1998 21:17:40.00 - "
+                            "Hanging up the modem.\r\n");
     const std::filesystem::path settings = scratch / "prices.ini";
     for (const auto& [price, text] : prices) {
         SCOPED_TRACE(price);
@@ -427,6 +430,11 @@ TEST_F(ReportFormatsTest, JsonWritesStoredAmountsAsTheShortestDecimalsThatReadBa
         const Outcome outcome = Run(On(settings, {"--format", "json"}));
         EXPECT_NE(outcome.out.find("\"dial_price\":" + text + ","), std::string::npos);
         EXPECT_NE(outcome.out.find("\"minute_price_173\":" + text + ","), std::string::npos);
+        // The call's start price as a double, the day's dial price as a 6-byte sum.
+        EXPECT_NE(outcome.out.find("\"used_173\":false,\"dial_price\":{\"value\":" + text + ","),
+                  std::string::npos);
+        EXPECT_NE(outcome.out.find("\"dials\":1,\"dial_price\":{\"value\":" + text + ","),
+                  std::string::npos);
         const Json tariff = Json::parse(outcome.out).at("tariff");
         EXPECT_EQ(Real48::FromExtended(tariff.at("minute_price_173").get<double>()),
                   Real48::FromExtended(StrToExtended(price)));
@@ -495,6 +503,84 @@ TEST_F(ReportFormatsTest, CsvAndJsonGiveTheLogsWindows1252TextAsUtf8) {
     // The text report keeps the log's bytes.
     const Outcome text = Run(On(defaultSettings, {"--statistics"}));
     EXPECT_NE(text.out.find("From 03-05-1998 to " + oddDate + "\n"), std::string::npos);
+}
+
+// A call on a valid date and two on date texts that need every kind of quoting: a double
+// quote, a backslash, a comma, a control byte, a tab and Windows-1252 text.
+std::string OddDateCalls() {
+    std::string log;
+    for (const std::string date : {"03-05-1998", "\x80\"-\\\x01-1998", "\x9d,-\t\xe4-1998"}) {
+        const bool valid = date == "03-05-1998";
+        log += date + (valid ? " 21:16:50.55" : " 21:30:50.55") + " - Dialing.\r\n";
+        log += date + (valid ? " 21:17:12.01" : " 21:31:12.01") +
+               " - Connection established at 28800bps.\r\n";
+        log += date + (valid ? " 21:26:40.00" : " 23:26:40.00") + " - Hanging up the modem.\r\n";
+    }
+    return log;
+}
+
+TEST_F(ReportFormatsTest, CallRecordsAreWrittenByteForByte) {
+    testing::WriteFileBytes(log, OddDateCalls());
+    const std::string odd =
+        "\"start\":\"21:31\",\"end\":\"23:26\",\"normal_minutes\":0,\"cheap_minutes\":116,"
+        "\"free_minutes\":0,\"used_173\":false,\"dial_price\":{\"value\":0.125,\"text\":\"0,13\"},"
+        "\"minutes_price\":{\"value\":18.56,\"text\":\"18,56\"},"
+        "\"price\":{\"value\":18.685,\"text\":\"18,68\"},"
+        "\"dial_price_in_dial_total\":{\"value\":0.0,\"text\":\"0,00\"}}";
+    const std::string calls =
+        "\"calls\":[\n"
+        "{\"date\":\"1998-03-05\",\"date_text\":\"03-05-1998\",\"start\":\"21:17\",\"end\":\"21:"
+        "26\","
+        "\"normal_minutes\":0,\"cheap_minutes\":10,\"free_minutes\":0,\"used_173\":false,"
+        "\"dial_price\":{\"value\":0.125,\"text\":\"0,13\"},"
+        "\"minutes_price\":{\"value\":1.6,\"text\":\"1,60\"},"
+        "\"price\":{\"value\":1.725,\"text\":\"1,73\"},"
+        "\"dial_price_in_dial_total\":{\"value\":0.0,\"text\":\"0,00\"}},\n"
+        "{\"date\":null,\"date_text\":\"\u20ac\\\"-\\\\\\u0001-1998\"," +
+        odd + ",\n{\"date\":null,\"date_text\":\"\u009d,-\\t\u00e4-1998\"," + odd +
+        "\n],\n"
+        "\"range\":{\"from\":\"03-05-1998\",\"to\":\"\u009d,-\\t\u00e4-1998\"},\n"
+        "\"dials_per_day\":[\n"
+        "{\"date\":\"1998-03-05\",\"dials\":3,\"dial_price\":{\"value\":0.375,\"text\":\"0,38\"}}\n"
+        "],\n";
+    const std::string json = Run(On(defaultSettings, {"--format", "json"})).out;
+    EXPECT_NE(json.find(calls), std::string::npos) << json;
+
+    const std::string oddRow =
+        ",21:31,23:26,0,116,0,0,0.13,0.125,18.56,18.55999999999767,18.68,18.68499999999767\r\n";
+    const std::string rows =
+        "1998-03-05,,21:17,21:26,0,10,0,0,0.13,0.125,1.60,1.6000000000003638,1.73,"
+        "1.7250000000003638\r\n"
+        ",\"\u20ac\"\"-\\\x01-1998\"" +
+        oddRow + ",\"\u009d,-\t\u00e4-1998\"" + oddRow;
+    const std::string csv = Run(On(defaultSettings, {"--format", "csv"})).out;
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), rows);
+}
+
+// No call, and dials without one: the arrays stay, empty, and the CSV keeps its header.
+TEST_F(ReportFormatsTest, RunsWithoutCallsKeepTheirEmptyArraysAndTheHeader) {
+    const std::string header =
+        "date,date_text,start,end,normal_minutes,cheap_minutes,free_minutes,used_173,dial_price,"
+        "dial_price_value,minutes_price,minutes_price_value,price,price_value\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"calls\":[],\n\"range\":{\"from\":\"\",\"to\":\"\"},\n\"dials_per_day\":[],\n"},
+        {"03-05-1998 21:16:50.55 - Dialing.\r\n03-05-1998 21:17:40.00 - Hanging up the modem.\r\n"
+         "03-06-1998 21:16:50.55 - Dialing.\r\n03-06-1998 21:17:40.00 - Hanging up the modem.\r\n",
+         "\"calls\":[],\n\"range\":{\"from\":\"03-05-1998\",\"to\":\"03-06-1998\"},\n"
+         "\"dials_per_day\":[\n"
+         "{\"date\":\"1998-03-05\",\"dials\":1,\"dial_price\":{\"value\":0.125,\"text\":\"0,13\"}},"
+         "\n"
+         "{\"date\":\"1998-03-06\",\"dials\":1,\"dial_price\":{\"value\":0.125,\"text\":\"0,13\"}}"
+         "\n"
+         "],\n"},
+    };
+    for (const auto& [logBytes, arrays] : cases) {
+        SCOPED_TRACE(logBytes);
+        testing::WriteFileBytes(log, logBytes);
+        const std::string json = Run(On(defaultSettings, {"--format", "json"})).out;
+        EXPECT_NE(json.find(arrays), std::string::npos) << json;
+        EXPECT_EQ(Run(On(defaultSettings, {"--format", "csv"})).out, header);
+    }
 }
 
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {

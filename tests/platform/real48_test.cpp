@@ -97,6 +97,16 @@ TEST(Real48, AddsInExtendedPrecisionAndStoresRounded) {
     EXPECT_EQ(sum.Value(), 1.0L);
     sum += 0x3p-40L;
     EXPECT_EQ(sum.Value(), 1 + 0x1p-38L);
+
+    // Zero, of either sign, leaves a value as it is, and zero positive.
+    for (const long double value : {0.0L, 1.6L, -0x1p-128L, 0x1.fffffffffep126L}) {
+        for (const long double zero : {0.0L, -0.0L}) {
+            Real48 stored = Real48::FromExtended(value);
+            stored += zero;
+            EXPECT_EQ(stored, Real48::FromExtended(value));
+            EXPECT_EQ(std::signbit(stored.Value()), value < 0);
+        }
+    }
 }
 
 TEST(Real48, AgreesWithRoundingByTheLibrary) {

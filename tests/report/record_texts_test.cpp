@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "platform/real48.h"
+#include "report/amount_texts.h"
 #include "report/csv_writer.h"
 #include "report/text_table.h"
 
@@ -47,7 +49,38 @@ TEST(CsvWriterTest, QuotesOnlyFieldsThatNeedItAndEndsRecordsWithCrLf) {
     CsvWriter csv(out);
     csv.Row({"plain", "a,b", "say \"hi\"", "two\nlines", "", " blank "});
     csv.Row({"x"});
-    EXPECT_EQ(out.str(), "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",, blank \r\nx\r\n");
+    // Field by field, a record starting with an empty field, and one with none.
+    for (const char* field : {"", "cr\r", "\"", "\\;"}) {
+        csv.Field(field);
+    }
+    csv.EndRow();
+    csv.Row({});
+    csv.Row({""});
+    EXPECT_EQ(out.str(),
+              "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",, blank \r\nx\r\n"
+              ",\"cr\r\",\"\"\"\",\\;\r\n\r\n\r\n");
+}
+
+TEST(AmountTextsTest, MakesEachAmountsTextOnceAndTellsZeroFromMinusZero) {
+    std::vector<long double> made;
+    AmountTexts texts([&made](long double amount) {
+        made.push_back(amount);
+        return StoredValueText(amount);
+    });
+    // Enough amounts that some land where another is kept, and are made again.
+    for (int round = 0; round < 2; ++round) {
+        for (int cents = -20000; cents <= 20000; cents += 7) {
+            const long double amount = cents / 100.0L;
+            ASSERT_EQ(texts.Of(amount), StoredValueText(amount));
+        }
+    }
+    EXPECT_LT(made.size(), 2 * 5715u);
+    EXPECT_EQ(texts.Of(0.0L), "0");
+    EXPECT_EQ(texts.Of(-0.0L), "-0");
+    const std::size_t before = made.size();
+    EXPECT_EQ(texts.Of(1.26L), "1.26");
+    EXPECT_EQ(texts.Of(1.26L), "1.26");
+    EXPECT_EQ(made.size(), before + 1);
 }
 
 TEST(TextTableTest, AlignsTheFirstColumnLeftTheOthersRightAndLetsNotesRunOn) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "analysis/call_records.h"
+
+namespace quorvel {
+
+// Hands the records of an analysis run on to `sink` on a thread of its own, in the order they
+// came, so that making and writing a long report's text overlaps the analysis instead of
+// holding it up. Until Finish has returned, that thread alone uses the sink and whatever the
+// sink writes to. Holds at most three batches of records.
+class BackgroundRecords : public CallRecordSink {
+public:
+    // Whether the sink takes the dials and connections; one that ignores them is spared
+    // their hand-over.
+    enum class CountedLines { HandOn, Drop };
+
+    // Throws std::system_error when no thread can be started.
+    explicit BackgroundRecords(CallRecordSink& sink, CountedLines counted = CountedLines::HandOn);
+    BackgroundRecords(const BackgroundRecords&) = delete;
+    BackgroundRecords& operator=(const BackgroundRecords&) = delete;
+    // Hands on what is left, as Finish does, without throwing what the sink threw.
+    ~BackgroundRecords() override;
+
+    // Each throws what the sink threw for an earlier record.
+    void AddCountedLine(const CountedLine& line) override;
+    void AddPricedCall(const PricedCall& call) override;
+
+    // Returns once the sink has taken every record, and throws what it threw.
+    void Finish();
+
+private:
+    // Records with copies of their date texts, whose views die with the call that hands them
+    // out. The two kinds are kept apart, each as small as it is.
+    struct Batch {
+        std::vector<CountedLine> lines;
+        std::vector<PricedCall> calls;
+        std::vector<bool> callNext;  // the kind of each record in turn
+        std::string texts;           // the date texts in turn
+
+        std::size_t Size() const { return callNext.size(); }
+        void Clear();
+    };
+
+    template <typename Record>
+    void Queue(const Record& record);
+    // Passes the batch being filled to the thread once it has taken the one before; after a
+    // failure the batch is dropped instead.
+    void HandOverLocked(std::unique_lock<std::mutex>& lock);
+    void HandOver();
+    void Run();
+    void Deliver(Batch& batch);
+
+    CallRecordSink& sink_;
+    CountedLines counted_;
+    Batch filling_;
+    std::mutex mutex_;
+    std::condition_variable wake_;   // a batch was handed over, or the thread is to stop
+    std::condition_variable taken_;  // the thread took the batch handed over
+    Batch handed_;
+    bool handedFull_ = false;
+    bool stopping_ = false;
+    std::exception_ptr failure_;  // what the sink threw; the records after it are dropped
+    std::thread thread_;
+};
+
+}  // namespace quorvel
