@@ -201,6 +201,7 @@ void TdlgQuorvel::BindEvents() {
             Handler(summary, &SummaryController::bCompareClick));
     connect(summary_->seMonthStart, &QSpinBox::valueChanged, this,
             Handler(summary, &SummaryController::seMonthStartChange));
+    connect(summary_, &SummaryPage::helpRequested, this, [this] { ShowHelp(kHelpSummary); });
     connect(summary_, &SummaryPage::budgetEdited, this, [this, &summary](BudgetField* field) {
         Handle([&summary, field] { summary.eBudgetChange(*field); });
     });

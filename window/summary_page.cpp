@@ -119,6 +119,7 @@ void SummaryPage::OpenWindow() {
                 [this] { emit saveChartClicked(window_->view->chCosts); });
         connect(window_->pnBudget, &BudgetField::edited, this,
                 [this] { emit budgetEdited(window_->pnBudget); });
+        connect(window_, &SummaryWindow::helpRequested, this, &SummaryPage::helpRequested);
         window_->pnBudget->SetBudget(pnBudget->Budget());
         window_->pnBudget->setEnabled(pnBudget->isEnabled());
     }

@@ -74,6 +74,8 @@ signals:
     void saveChartClicked(quorvel::SummaryChart* chart);
     // The user changed the budget on the page or in the window; `field` is the one edited.
     void budgetEdited(quorvel::BudgetField* field);
+    // F1 in the Summary window.
+    void helpRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

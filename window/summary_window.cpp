@@ -1,6 +1,7 @@
 #include "window/summary_window.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,7 +64,10 @@ SummaryWindow::SummaryWindow(QWidget* parent, const RegionalSettings& regional)
 }
 
 void SummaryWindow::keyPressEvent(QKeyEvent* event) {
-    if (!EscapeCloses(*this, *event)) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        emit helpRequested();
+        event->accept();
+    } else if (!EscapeCloses(*this, *event)) {
         QWidget::keyPressEvent(event);
     }
 }

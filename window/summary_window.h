@@ -29,8 +29,12 @@ public:
     QPushButton* bSaveChart;
     QPushButton* bClose;
 
+signals:
+    // F1: the window has no help of its own, so the main window shows the Summary's topic.
+    void helpRequested();
+
 protected:
-    // Esc closes it, as it closes the program's other windows of their own.
+    // Esc closes it, as it closes the program's other windows of their own; F1 asks for help.
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -19,10 +19,12 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "analysis/window_services.h"
 #include "log_generator/demo_log.h"
 #include "tests/window/window_fixture.h"
 #include "tests/window/window_test_main.h"
 #include "window/budget_field.h"
+#include "window/help_viewer.h"
 #include "window/pinned_last_row_table.h"
 #include "window/summary_chart.h"
 #include "window/summary_page.h"
@@ -219,6 +221,18 @@ private slots:
         QVERIFY(!window.isVisible());
         QCOMPARE(&OpenWindow(f), &window);
         QCOMPARE(window.size(), chosen);
+    }
+
+    void f1InTheWindowOpensTheSummarysTopic() {
+        WindowFixture f;
+        WithYearLog(f);
+        ShowSummary(f);
+        quorvel::SummaryWindow& window = OpenWindow(f);
+        QTest::keyClick(window.view->grSummary, Qt::Key_F1);
+        const quorvel::HelpViewer* help = quorvel::testing::ShownHelp();
+        QVERIFY(help != nullptr);
+        QCOMPARE(help->ShownContext(), quorvel::kHelpSummary);
+        QVERIFY(window.isVisible());
     }
 
     void theWindowFollowsThePage() {
