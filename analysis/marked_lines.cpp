@@ -101,15 +101,20 @@ unsigned LogChunking::DefaultThreads() {
 }
 
 MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                         const LogChunking& chunking, TokenLinesSink* tokenLinesTo)
+                         const LogChunking& chunking, TokenLinesSink* tokenLinesTo,
+                         MarkedLinesHook* hook)
     : log_(log),
       tokens_(tokens),
       keep_(keep),
       chunkBytes_(std::max<std::size_t>(chunking.chunkBytes, 1)),
       overlap_(keep + 1),
-      tokenLinesTo_(tokenLinesTo) {
+      tokenLinesTo_(tokenLinesTo),
+      hook_(hook) {
     const bool threaded = chunking.threads > 0 && log.Size() >= chunking.threadedFrom;
     chunks_.resize(threaded ? chunking.threads + 2 : 1);
+    if (hook_ != nullptr) {
+        hook_->Prepare(chunks_.size());
+    }
     if (!threaded) {
         return;
     }
@@ -314,6 +319,13 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
 }
 
 void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
+    MarkRound(chunk, from);
+    if (hook_ != nullptr) {
+        hook_->Marked(static_cast<std::size_t>(&chunk - chunks_.data()), chunk.lines);
+    }
+}
+
+void MarkedLines::MarkRound(Chunk& chunk, std::size_t from) const {
     const char* const bytes = chunk.bytes.get() + kLead;
     const std::uint64_t start = chunk.index * chunkBytes_;
     const std::size_t size = chunk.size;

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "analysis/call_price.h"
+#include "analysis/calls_ahead.h"
+#include "analysis/clamped.h"
 #include "analysis/internal/line_layout.h"
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/marked_lines.h"
@@ -97,6 +100,18 @@ private:
 };
 
 }  // namespace
+
+Real48 TReadLog::TakeCallAhead(const CallAhead& call, std::string_view lineText, bool Is173) {
+    const CallAhead::Priced& priced = call.priced[Is173 ? 1 : 0];
+    AddClamped(FreeMinutes, call.split.free);
+    AddChargedMinutes(call.split, call.cheapDay);
+    if (Is173) {
+        Totals.DialTotal += priced.dialPrice;
+    }
+    dlgQuorvel_.AppendLine(lineText);
+    Totals.MinutesTotal += priced.price.Value();
+    return priced.price;
+}
 
 bool CanNeverMatch(std::string_view token) {
     return token.empty() || token.size() > kScanLineLength ||
@@ -213,8 +228,13 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
 
     // The lines with a token go to the temporary file as they are.
     ScanOutput output(TempFile, reduction_ ? reduction_->ReducedLog() : nullptr);
+    // The extended lines of a call are few beside the rest of its work; they stay here.
+    std::optional<CallsAhead> callsAhead;
+    if (!dlgQuorvel_.IsExtInfoChecked()) {
+        callsAhead.emplace(TariffNow(), dlgQuorvel_.Regional());
+    }
     MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks,
-                      TempFile.IsOpen() ? &output : nullptr);
+                      TempFile.IsOpen() ? &output : nullptr, callsAhead ? &*callsAhead : nullptr);
     MarkedLine marked;
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;
@@ -272,14 +292,28 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                     dialPending = false;
                     if (connected) {
                         const MinuteCounts before = CurrentMinuteCounts();
-                        const Real48 price = PriceCall(CallTimes, used173);
-                        if (used173) {
-                            Totals.DialTotal += DialPriceOf(CallTimes, true);
-                        }
-                        AddCallLine(CallTimes, View(callDate), price, used173);
-                        Totals.MinutesTotal += price.Value();
-                        if (handOutRecords) {
-                            HandOutPricedCall(callWhen, before, price, used173);
+                        const CallAhead* ahead =
+                            callsAhead ? callsAhead->At(lines.Slot(), lines.Index()) : nullptr;
+                        if (ahead != nullptr && ahead->Fits(CallTimes, callDate, LogDate)) {
+                            const CallAhead::Priced& priced = ahead->priced[used173 ? 1 : 0];
+                            const Real48 price = TakeCallAhead(
+                                *ahead, callsAhead->LineText(lines.Slot(), priced), used173);
+                            if (handOutRecords) {
+                                HandOutPricedCall(callWhen, before, price, used173,
+                                                  priced.dialPrice, priced.linePrice);
+                            }
+                        } else {
+                            const Real48 price = PriceCall(CallTimes, used173);
+                            if (used173) {
+                                Totals.DialTotal += DialPriceOf(CallTimes, true);
+                            }
+                            AddCallLine(CallTimes, View(callDate), price, used173);
+                            Totals.MinutesTotal += price.Value();
+                            if (handOutRecords) {
+                                HandOutPricedCall(callWhen, before, price, used173,
+                                                  DialPriceOf(CallTimes, used173),
+                                                  LinePriceOf(CallTimes, price, used173));
+                            }
                         }
                         connected = false;
                         used173 = false;
