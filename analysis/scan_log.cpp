@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,13 +41,17 @@ std::uint64_t KeyNumber(std::string_view key) {
     return number;
 }
 
-// The line's DateKey as a number.
+// The line's DateKey as a number, from two loads of the date text: the reader does this for
+// every token line, and a key built a byte at a time on the stack stalls its loads.
 std::uint64_t LineKeyNumber(const DateField& date) {
-    const char key[kKeyLength] = {date[kYearPosition],     date[kYearPosition + 1],
-                                  date[kYearPosition + 2], date[kYearPosition + 3],
-                                  date[kMonthPosition],    date[kMonthPosition + 1],
-                                  date[kDayPosition],      date[kDayPosition + 1]};
-    return KeyNumber({key, kKeyLength});
+    static_assert(kMonthPosition == 0 && kDayPosition == 3 && kYearPosition == 6);
+    std::uint64_t head;  // MM-DD-YY, the first character lowest
+    std::uint16_t tail;  // YY
+    std::memcpy(&head, date.data(), sizeof head);
+    std::memcpy(&tail, date.data() + sizeof head, sizeof tail);
+    const auto byte = [](std::uint64_t bytes, int index) { return (bytes >> (8 * index)) & 0xff; };
+    return byte(head, 6) << 56 | byte(head, 7) << 48 | byte(tail, 0) << 40 | byte(tail, 1) << 32 |
+           byte(head, 0) << 24 | byte(head, 1) << 16 | byte(head, 3) << 8 | byte(head, 4);
 }
 
 // The From..To window over line keys as numbers, deciding as the key texts compare. A From or
