@@ -52,6 +52,8 @@ inline std::uint64_t LineStopMask(const char* p) {
 
 // Loads of LineStopMask past the bytes read.
 constexpr std::size_t kMaskBytes = 64;
+// Free slots for which the reader wakes a marking thread.
+constexpr std::uint64_t kFreeSlotsToWake = 3;
 // Lines one round of marking keeps, so that a chunk of very short lines stays small.
 constexpr std::size_t kLinesPerRound = 8192;
 
@@ -187,6 +189,10 @@ MarkedLines::Chunk& MarkedLines::Await(std::uint64_t index) {
         return chunk;
     }
     std::unique_lock lock(mutex_);
+    if (!chunk.marked && index >= claimed_) {
+        // The threads sleep until a few slots are free (Release): not one has taken it yet.
+        roomForWork_.notify_all();
+    }
     // No thread can hold this slot for a later chunk before the reader releases it.
     chunkMarked_.wait(lock, [&chunk] { return chunk.marked; });
     return chunk;
@@ -196,12 +202,18 @@ void MarkedLines::Release() {
     if (threads_.empty()) {
         return;
     }
+    bool wake;
     {
         const std::lock_guard lock(mutex_);
         current_->marked = false;
         ++released_;
+        // Each wake-up costs the reader a system call that is dear on a busy machine: a
+        // thread woken for a few free slots marks them one after the other.
+        wake = released_ + chunks_.size() - claimed_ >= kFreeSlotsToWake;
     }
-    roomForWork_.notify_one();
+    if (wake) {
+        roomForWork_.notify_one();
+    }
 }
 
 bool MarkedLines::NextChunk(MarkedLine& line) {
