@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +77,24 @@ private:
     bool anyNotAfterTo_ = true;
 };
 
+// DayOfWeek, for dial after dial on the same date.
+class WeekdayOfLastDate {
+public:
+    int Of(DateValue date) {
+        if (!known_ || std::bit_cast<std::uint64_t>(date) != std::bit_cast<std::uint64_t>(date_)) {
+            date_ = date;
+            weekday_ = DayOfWeek(date);
+            known_ = true;
+        }
+        return weekday_;
+    }
+
+private:
+    bool known_ = false;
+    DateValue date_ = 0.0;
+    int weekday_ = 0;
+};
+
 // The text of the first token that can never match, if any.
 std::optional<std::string> UnmatchableToken(const Settings& settings) {
     for (const std::string* token : {&settings.DialingToken, &settings.ConnectToken,
@@ -114,7 +133,7 @@ Real48 TReadLog::TakeCallAhead(const CallAhead& call, std::string_view lineText,
         Totals.DialTotal += priced.dialPrice;
     }
     dlgQuorvel_.AppendLine(lineText);
-    Totals.MinutesTotal += priced.price.Value();
+    Totals.MinutesTotal += priced.price;
     return priced.price;
 }
 
@@ -227,6 +246,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     bool connected = false;
     bool used173 = false;
     CallTimes = TCallTimes{};
+    WeekdayOfLastDate weekdays;
     ScanEnd end;
     ReadProgress progress(dlgQuorvel_, LogFile);
     const bool handOutRecords = dlgQuorvel_.TakesRecords();
@@ -261,7 +281,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                 if (inWindow && !dialPending) {
                     Totals.DialTotal += settings.DialPrice;
                     ++Totals.Dials;
-                    ++Totals.DayCalls[DayOfWeek(LogDate)];
+                    ++Totals.DayCalls[weekdays.Of(LogDate)];
                     dialPending = true;
                     if (handOutRecords) {
                         HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate),
@@ -313,7 +333,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                                 Totals.DialTotal += DialPriceOf(CallTimes, true);
                             }
                             AddCallLine(CallTimes, View(callDate), price, used173);
-                            Totals.MinutesTotal += price.Value();
+                            Totals.MinutesTotal += price;
                             if (handOutRecords) {
                                 HandOutPricedCall(callWhen, before, price, used173,
                                                   DialPriceOf(CallTimes, used173),
