@@ -37,6 +37,8 @@ public:
     void Replay(CallRecordSink& sink) const;
 
 private:
+    static constexpr std::size_t kCacheLine = 64;
+
     struct KeptDate {
         std::size_t textOffset;  // in `texts_`
         std::uint32_t textSize;
@@ -81,8 +83,9 @@ private:
     // Only the compacting thread, or a caller of Finish once it is done, touches these: the
     // records are kept as they come, made compact at the end of the pipe. Deques grow a block at
     // a time, never to twice what they hold. A record that does not fit its compact form keeps
-    // a marked compact entry for its date and comes whole from its list.
-    mutable std::deque<CompactLine> lines_;
+    // a marked compact entry for its date and comes whole from its list. Each thread's fields
+    // start a cache line of their own: a line that both write would make every record wait.
+    alignas(kCacheLine) mutable std::deque<CompactLine> lines_;
     mutable std::deque<CompactCall> calls_;
     mutable std::deque<CountedLine> wholeLines_;
     mutable std::deque<PricedCall> wholeCalls_;
@@ -94,9 +97,9 @@ private:
     mutable std::size_t count_ = 0;
 
     // The batch being filled, on the caller's thread.
-    mutable Batch filling_;
+    alignas(kCacheLine) mutable Batch filling_;
     // Batches on their way to the compacting thread, and emptied ones to fill again.
-    mutable std::mutex mutex_;
+    alignas(kCacheLine) mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     mutable std::deque<Batch> queued_;
     mutable std::vector<Batch> spare_;
