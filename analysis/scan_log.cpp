@@ -25,8 +25,9 @@ enum class LineClass { Dial, Connect, Mark173, Hangup, Other };
 
 // The class of a line by the index of the first token found in it.
 LineClass ClassOf(std::size_t token) {
-    constexpr LineClass kClasses[] = {LineClass::Dial, LineClass::Connect, LineClass::Mark173,
-                                      LineClass::Hangup, LineClass::Other};
+    static constexpr LineClass kClasses[] = {LineClass::Dial, LineClass::Connect,
+                                             LineClass::Mark173, LineClass::Hangup,
+                                             LineClass::Other};
     return kClasses[token];
 }
 
