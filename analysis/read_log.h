@@ -47,7 +47,6 @@ inline constexpr std::size_t kScanLineLength = 80;
 bool CanNeverMatch(std::string_view token);
 
 struct MarkedLine;
-class MarkedLines;
 struct Tariff;
 struct MinuteSplit;
 struct CallAhead;

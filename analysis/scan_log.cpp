@@ -254,7 +254,8 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
 
     // The lines with a token go to the temporary file as they are.
     ScanOutput output(TempFile, reduction_ ? reduction_->ReducedLog() : nullptr);
-    // The extended lines of a call are few beside the rest of its work; they stay here.
+    // With extended information PriceCall writes lines of its own as it prices: such a run
+    // prices every call here.
     std::optional<CallsAhead> callsAhead;
     if (!dlgQuorvel_.IsExtInfoChecked()) {
         callsAhead.emplace(TariffNow(), dlgQuorvel_.Regional());
