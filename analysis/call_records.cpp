@@ -15,7 +15,7 @@ void TReadLog::HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when
 }
 
 void TReadLog::HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price,
-                                 bool Is173) {
+                                 bool Is173, double dialPrice, Real48 linePrice) {
     PricedCall call;
     call.When = when;
     call.StartHour = CallTimes.StartHour;
@@ -26,9 +26,9 @@ void TReadLog::HandOutPricedCall(const RecordDate& when, MinuteCounts before, Re
     call.CheapMinutes = std::int64_t{CheapMinutes} - before.cheap;
     call.FreeMinutes = std::int64_t{FreeMinutes} - before.free;
     call.Used173 = Is173;
-    call.DialPrice = DialPriceOf(CallTimes, Is173);
+    call.DialPrice = dialPrice;
     call.MinutesPrice = price;
-    call.LinePrice = LinePriceOf(CallTimes, price, Is173);
+    call.LinePrice = linePrice;
     call.DialTotalAddend = Is173 ? call.DialPrice : 0.0;
     dlgQuorvel_.AddPricedCall(call);
 }

@@ -52,6 +52,8 @@ inline std::uint64_t LineStopMask(const char* p) {
 
 // Loads of LineStopMask past the bytes read.
 constexpr std::size_t kMaskBytes = 64;
+// Free slots for which the reader wakes a marking thread.
+constexpr std::uint64_t kFreeSlotsToWake = 3;
 // Lines one round of marking keeps, so that a chunk of very short lines stays small.
 constexpr std::size_t kLinesPerRound = 8192;
 
@@ -101,15 +103,20 @@ unsigned LogChunking::DefaultThreads() {
 }
 
 MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                         const LogChunking& chunking, TokenLinesSink* tokenLinesTo)
+                         const LogChunking& chunking, TokenLinesSink* tokenLinesTo,
+                         MarkedLinesHook* hook)
     : log_(log),
       tokens_(tokens),
       keep_(keep),
       chunkBytes_(std::max<std::size_t>(chunking.chunkBytes, 1)),
       overlap_(keep + 1),
-      tokenLinesTo_(tokenLinesTo) {
+      tokenLinesTo_(tokenLinesTo),
+      hook_(hook) {
     const bool threaded = chunking.threads > 0 && log.Size() >= chunking.threadedFrom;
     chunks_.resize(threaded ? chunking.threads + 2 : 1);
+    if (hook_ != nullptr) {
+        hook_->Prepare(chunks_.size());
+    }
     if (!threaded) {
         return;
     }
@@ -182,6 +189,10 @@ MarkedLines::Chunk& MarkedLines::Await(std::uint64_t index) {
         return chunk;
     }
     std::unique_lock lock(mutex_);
+    if (!chunk.marked && index >= claimed_) {
+        // The threads sleep until a few slots are free (Release): not one has taken it yet.
+        roomForWork_.notify_all();
+    }
     // No thread can hold this slot for a later chunk before the reader releases it.
     chunkMarked_.wait(lock, [&chunk] { return chunk.marked; });
     return chunk;
@@ -191,12 +202,18 @@ void MarkedLines::Release() {
     if (threads_.empty()) {
         return;
     }
+    bool wake;
     {
         const std::lock_guard lock(mutex_);
         current_->marked = false;
         ++released_;
+        // Each wake-up costs the reader a system call that is dear on a busy machine: a
+        // thread woken for a few free slots marks them one after the other.
+        wake = released_ + chunks_.size() - claimed_ >= kFreeSlotsToWake;
     }
-    roomForWork_.notify_one();
+    if (wake) {
+        roomForWork_.notify_one();
+    }
 }
 
 bool MarkedLines::NextChunk(MarkedLine& line) {
@@ -314,6 +331,13 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
 }
 
 void MarkedLines::MarkFrom(Chunk& chunk, std::size_t from) const {
+    MarkRound(chunk, from);
+    if (hook_ != nullptr) {
+        hook_->Marked(static_cast<std::size_t>(&chunk - chunks_.data()), chunk.lines);
+    }
+}
+
+void MarkedLines::MarkRound(Chunk& chunk, std::size_t from) const {
     const char* const bytes = chunk.bytes.get() + kLead;
     const std::uint64_t start = chunk.index * chunkBytes_;
     const std::size_t size = chunk.size;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,6 +41,22 @@ protected:
     ~TokenLinesSink() = default;
 };
 
+// Work on each chunk's marked lines where they are marked, on the threads beside the reader
+// (or on the reader when it marks them itself), for the reader to find when it reaches them.
+// Its results must depend on nothing but the lines: the reader checks them before it uses them.
+class MarkedLinesHook {
+public:
+    // Before any chunk is marked: chunks are kept in `slots` places, reused in turn.
+    virtual void Prepare(std::size_t slots) = 0;
+    // The lines of one round of the chunk kept at `slot`, as Next will give them; replaces what
+    // the slot held. No other call for the same slot runs at the same time, and the reader
+    // reads its results only once it is given the first of these lines.
+    virtual void Marked(std::size_t slot, std::span<const MarkedLine> lines) = 0;
+
+protected:
+    ~MarkedLinesHook() = default;
+};
+
 // Reads a text file from its start to its end or its first 0x1A, by the line rules of
 // TextFile, and gives in log order every line that its reader has to look at. A line is left out
 // only when no token is found in it and ParseLine would change nothing on it that the line
@@ -61,8 +78,10 @@ public:
     // reader writes them once it has been given them all. When the reader fails on a line and
     // leaves by an exception, the token lines of the lines given before it are written, as a
     // reading line by line would have written them by then (a failing read finds them written).
+    // With `hook` (outliving the object), every round of marked lines is handed to it first.
     MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t keep,
-                const LogChunking& chunking = {}, TokenLinesSink* tokenLinesTo = nullptr);
+                const LogChunking& chunking = {}, TokenLinesSink* tokenLinesTo = nullptr,
+                MarkedLinesHook* hook = nullptr);
     MarkedLines(const MarkedLines&) = delete;
     MarkedLines& operator=(const MarkedLines&) = delete;
     ~MarkedLines();
@@ -81,6 +100,10 @@ public:
         }
         return NextChunk(line);
     }
+
+    // The line Next gave last, as the hook saw it: its chunk's slot and its index in the round.
+    std::size_t Slot() const { return static_cast<std::size_t>(current_ - chunks_.data()); }
+    std::size_t Index() const { return next_ - 1; }
 
     // Where the lines ended: the file's end as it was read, or the 0x1A that ended them.
     std::uint64_t End() const { return end_; }
@@ -108,8 +131,10 @@ private:
     bool NextChunk(MarkedLine& line);
     // Reads chunk `index` into `chunk` and marks its first lines.
     void Read(Chunk& chunk, std::uint64_t index) const;
-    // Marks the lines that start from `from` on, as many as one round keeps.
+    // Marks the lines that start from `from` on, as many as one round keeps, and hands them to
+    // the hook.
     void MarkFrom(Chunk& chunk, std::size_t from) const;
+    void MarkRound(Chunk& chunk, std::size_t from) const;
     // Writes the current chunk's token lines from where the last write ended up to `upTo`.
     void WriteTokenLines(std::size_t upTo);
     // Writes the token lines of the lines given before the last one, where that one failed.
@@ -125,6 +150,7 @@ private:
     std::size_t chunkBytes_;
     std::size_t overlap_;  // bytes read past a chunk for its last line
     TokenLinesSink* tokenLinesTo_;
+    MarkedLinesHook* hook_;
     std::vector<Chunk> chunks_;
     Chunk none_;  // before the first chunk
     Chunk* current_ = &none_;

@@ -1,19 +1,14 @@
-#include <algorithm>
 #include <string>
 
+#include "analysis/call_price.h"
 #include "analysis/clamped.h"
 #include "analysis/read_log.h"
-#include "analysis/two_digits.h"
 #include "platform/date.h"
 #include "platform/failure.h"
-#include "platform/number_format.h"
 
 namespace quorvel {
 
 namespace {
-
-constexpr int kSunday = 1;
-constexpr int kSaturday = 7;
 
 std::string Description(std::int64_t normalCount, std::int64_t cheapCount, bool cheapDay,
                         bool rate173) {
@@ -42,55 +37,34 @@ std::string Description(std::int64_t normalCount, std::int64_t cheapCount, bool 
 
 }  // namespace
 
-std::int64_t TReadLog::NormalMinutesOf(std::int64_t firstMinute, std::int64_t count) const {
-    const std::int64_t wholeDays = count / kMinutesPerDay;
-    const std::int64_t rest = count % kMinutesPerDay;
-    const std::int64_t first = ((firstMinute % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
-    const std::int64_t beforeMidnight = std::min(rest, kMinutesPerDay - first);
-    const auto map = RateMap.begin();
-    return wholeDays * normalMinutesPerDay_ +
-           std::count(map + first, map + first + beforeMidnight, 1) +
-           std::count(map, map + (rest - beforeMidnight), 1);
+Tariff TReadLog::TariffNow() const {
+    return {dlgQuorvel_.CurrentSettings(), RateMap.data(), normalMinutesPerDay_};
+}
+
+void TReadLog::AddChargedMinutes(const MinuteSplit& split, bool cheapDay) {
+    if (cheapDay) {
+        AddClamped(CheapMinutes, split.Billable());
+    } else {
+        AddClamped(CheapMinutes, split.cheap);
+        AddClamped(ExpMinutes, split.normal);
+    }
 }
 
 Real48 TReadLog::PriceCall(TCallTimes times, bool Is173) {
-    const Settings& settings = dlgQuorvel_.CurrentSettings();
-    const std::int64_t span = SpanMinutes(times);
-    const std::int64_t effect = settings.Effect;
-    std::int64_t normalCount = 0;
-    std::int64_t cheapCount = 0;
-    std::int64_t billable = 0;
-    AddClamped(FreeMinutes, span > effect ? effect : span);
-    if (span > effect) {
-        billable = span - effect;
-        const std::int64_t firstCharged =
-            std::int64_t{times.StartHour} * 60 + times.StartMinute + effect;
-        normalCount = NormalMinutesOf(firstCharged, billable);
-        cheapCount = billable - normalCount;
-    }
+    const Tariff tariff = TariffNow();
+    const MinuteSplit split = SplitMinutes(tariff, times);
+    AddClamped(FreeMinutes, split.free);
     try {
-        const int weekday = DayOfWeek(LogDate);
-        const bool cheapDay = (weekday == kSunday && settings.CheapSunday) ||
-                              (weekday == kSaturday && settings.CheapSaturday);
-        const bool rate173 = Is173 && billable > settings.Effect173;
-        if (cheapDay) {
-            AddClamped(CheapMinutes, normalCount + cheapCount);
-        } else {
-            AddClamped(CheapMinutes, cheapCount);
-            AddClamped(ExpMinutes, normalCount);
-        }
+        const bool cheapDay = IsCheapDay(tariff, DayOfWeek(LogDate));
+        const bool rate173 = IsRate173(tariff, split, Is173);
+        AddChargedMinutes(split, cheapDay);
         if (dlgQuorvel_.IsExtInfoChecked()) {
             dlgQuorvel_.AppendLine(FormatDateTime("dddd, dddddd", LogDate, dlgQuorvel_.Regional()) +
                                    ":");
         }
-        const long double normal = static_cast<long double>(normalCount);
-        const long double cheap = static_cast<long double>(cheapCount);
-        const long double cheapRate = rate173 ? settings.UnitPrice173.Value() : settings.UnitPrice;
-        const long double price = cheapDay ? cheapRate * (normal + cheap)
-                                           : settings.ExpUnitPrice * normal + cheapRate * cheap;
-        const Real48 stored = Real48::FromExtended(price);
+        const Real48 stored = Real48::FromExtended(MinutePriceOf(tariff, split, cheapDay, rate173));
         if (dlgQuorvel_.IsExtInfoChecked()) {
-            dlgQuorvel_.AppendLine(Description(normalCount, cheapCount, cheapDay, rate173));
+            dlgQuorvel_.AppendLine(Description(split.normal, split.cheap, cheapDay, rate173));
         }
         return stored;
     } catch (const Failure& failure) {
@@ -100,9 +74,8 @@ Real48 TReadLog::PriceCall(TCallTimes times, bool Is173) {
 }
 
 double TReadLog::DialPriceOf(TCallTimes times, bool Is173) const {
-    const Settings& settings = dlgQuorvel_.CurrentSettings();
-    return Is173 && SpanMinutes(times) > settings.Effect173 ? settings.DialPrice173
-                                                            : settings.DialPrice;
+    const Tariff tariff = TariffNow();
+    return quorvel::DialPriceOf(tariff, SplitMinutes(tariff, times), Is173);
 }
 
 Real48 TReadLog::LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const {
@@ -112,19 +85,9 @@ Real48 TReadLog::LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const {
 void TReadLog::AddCallLine(TCallTimes times, std::string_view DateText, Real48 Price, bool Is173) {
     const Real48 callPrice = LinePriceOf(times, Price, Is173);
     // Built in one reused string: a large log has a call line for every few hundred lines.
-    std::string& text = callLineText_;
-    text.assign(DateText);
-    text += " : ";
-    AppendTwoDigits(text, times.StartHour);
-    text += ':';
-    AppendTwoDigits(text, times.StartMinute);
-    text += '-';
-    AppendTwoDigits(text, times.EndHour);
-    text += ':';
-    AppendTwoDigits(text, times.EndMinute);
-    text += " = ";
-    text += FormatCurrency(callPrice.Value(), dlgQuorvel_.Regional());
-    dlgQuorvel_.AppendLine(text);
+    callLineText_.clear();
+    AppendCallLine(callLineText_, times, DateText, callPrice, dlgQuorvel_.Regional());
+    dlgQuorvel_.AppendLine(callLineText_);
     if (dlgQuorvel_.IsExtInfoChecked()) {
         dlgQuorvel_.AppendLine("");
     }

@@ -47,6 +47,9 @@ inline constexpr std::size_t kScanLineLength = 80;
 bool CanNeverMatch(std::string_view token);
 
 struct MarkedLine;
+struct Tariff;
+struct MinuteSplit;
+struct CallAhead;
 
 // The analyser. It reaches the Settings and everything it shows through the window it is
 // given, at the moment of use. Failures: ParseLine and PriceCall report their own; file
@@ -109,11 +112,12 @@ public:
 private:
     // CallSpan without the clamp into 32 bits.
     static std::int64_t SpanMinutes(TCallTimes times);
+    // The tariff of the Settings now, over RateMap.
+    Tariff TariffNow() const;
+    // Adds a call's charged minutes to the counters: all of them cheap on a cheap day.
+    void AddChargedMinutes(const MinuteSplit& split, bool cheapDay);
     // The start price of a call: the *173* one once the whole call outlasts Effect173.
     double DialPriceOf(TCallTimes times, bool Is173) const;
-    // Normal-rate entries among `count` consecutive minutes from `firstMinute` (any value,
-    // taken modulo a day); reads at most one day of RateMap.
-    std::int64_t NormalMinutesOf(std::int64_t firstMinute, std::int64_t count) const;
     void CountNormalMinutesPerDay();
     // ParseLine without giving the date text, which the line itself holds (DateFieldOf). The
     // scan and the date lists call it for every line; its inline fast path lies in
@@ -149,8 +153,13 @@ private:
         std::int32_t normal, cheap, free;
     };
     MinuteCounts CurrentMinuteCounts() const { return {ExpMinutes, CheapMinutes, FreeMinutes}; }
-    // `before` are the minute counters before the call was priced.
-    void HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price, bool Is173);
+    // `before` are the minute counters before the call was priced; the prices are those of
+    // its call line.
+    void HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price, bool Is173,
+                           double dialPrice, Real48 linePrice);
+    // What PriceCall, the scan's *173* start price and AddCallLine do for a call that a marking
+    // thread priced ahead with the same times, date text and LogDate; gives its minute price.
+    Real48 TakeCallAhead(const CallAhead& call, std::string_view lineText, bool Is173);
     // The call line's amount: the minute price and the call's start price, stored.
     Real48 LinePriceOf(TCallTimes times, Real48 Price, bool Is173) const;
     // Where the last lines of a scan began in the log: the last line read and the last line

@@ -1,8 +1,13 @@
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "analysis/call_price.h"
+#include "analysis/calls_ahead.h"
+#include "analysis/clamped.h"
 #include "analysis/internal/line_layout.h"
 #include "analysis/internal/parse_date_and_time.h"
 #include "analysis/marked_lines.h"
@@ -20,8 +25,9 @@ enum class LineClass { Dial, Connect, Mark173, Hangup, Other };
 
 // The class of a line by the index of the first token found in it.
 LineClass ClassOf(std::size_t token) {
-    constexpr LineClass kClasses[] = {LineClass::Dial, LineClass::Connect, LineClass::Mark173,
-                                      LineClass::Hangup, LineClass::Other};
+    static constexpr LineClass kClasses[] = {LineClass::Dial, LineClass::Connect,
+                                             LineClass::Mark173, LineClass::Hangup,
+                                             LineClass::Other};
     return kClasses[token];
 }
 
@@ -37,13 +43,17 @@ std::uint64_t KeyNumber(std::string_view key) {
     return number;
 }
 
-// The line's DateKey as a number.
+// The line's DateKey as a number, from two loads of the date text: the reader does this for
+// every token line, and a key built a byte at a time on the stack stalls its loads.
 std::uint64_t LineKeyNumber(const DateField& date) {
-    const char key[kKeyLength] = {date[kYearPosition],     date[kYearPosition + 1],
-                                  date[kYearPosition + 2], date[kYearPosition + 3],
-                                  date[kMonthPosition],    date[kMonthPosition + 1],
-                                  date[kDayPosition],      date[kDayPosition + 1]};
-    return KeyNumber({key, kKeyLength});
+    static_assert(kMonthPosition == 0 && kDayPosition == 3 && kYearPosition == 6);
+    std::uint64_t head;  // MM-DD-YY, the first character lowest
+    std::uint16_t tail;  // YY
+    std::memcpy(&head, date.data(), sizeof head);
+    std::memcpy(&tail, date.data() + sizeof head, sizeof tail);
+    const auto byte = [](std::uint64_t bytes, int index) { return (bytes >> (8 * index)) & 0xff; };
+    return byte(head, 6) << 56 | byte(head, 7) << 48 | byte(tail, 0) << 40 | byte(tail, 1) << 32 |
+           byte(head, 0) << 24 | byte(head, 1) << 16 | byte(head, 3) << 8 | byte(head, 4);
 }
 
 // The From..To window over line keys as numbers, deciding as the key texts compare. A From or
@@ -66,6 +76,24 @@ private:
     std::uint64_t from_;
     std::uint64_t last_;  // the greatest line key not after To
     bool anyNotAfterTo_ = true;
+};
+
+// DayOfWeek, for dial after dial on the same date.
+class WeekdayOfLastDate {
+public:
+    int Of(DateValue date) {
+        if (!known_ || std::bit_cast<std::uint64_t>(date) != std::bit_cast<std::uint64_t>(date_)) {
+            date_ = date;
+            weekday_ = DayOfWeek(date);
+            known_ = true;
+        }
+        return weekday_;
+    }
+
+private:
+    bool known_ = false;
+    DateValue date_ = 0.0;
+    int weekday_ = 0;
 };
 
 // The text of the first token that can never match, if any.
@@ -97,6 +125,18 @@ private:
 };
 
 }  // namespace
+
+Real48 TReadLog::TakeCallAhead(const CallAhead& call, std::string_view lineText, bool Is173) {
+    const CallAhead::Priced& priced = call.priced[Is173 ? 1 : 0];
+    AddClamped(FreeMinutes, call.split.free);
+    AddChargedMinutes(call.split, call.cheapDay);
+    if (Is173) {
+        Totals.DialTotal += priced.dialPrice;
+    }
+    dlgQuorvel_.AppendLine(lineText);
+    Totals.MinutesTotal += priced.price;
+    return priced.price;
+}
 
 bool CanNeverMatch(std::string_view token) {
     return token.empty() || token.size() > kScanLineLength ||
@@ -207,14 +247,21 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
     bool connected = false;
     bool used173 = false;
     CallTimes = TCallTimes{};
+    WeekdayOfLastDate weekdays;
     ScanEnd end;
     ReadProgress progress(dlgQuorvel_, LogFile);
     const bool handOutRecords = dlgQuorvel_.TakesRecords();
 
     // The lines with a token go to the temporary file as they are.
     ScanOutput output(TempFile, reduction_ ? reduction_->ReducedLog() : nullptr);
+    // With extended information PriceCall writes lines of its own as it prices: such a run
+    // prices every call here.
+    std::optional<CallsAhead> callsAhead;
+    if (!dlgQuorvel_.IsExtInfoChecked()) {
+        callsAhead.emplace(TariffNow(), dlgQuorvel_.Regional());
+    }
     MarkedLines lines(LogFile, &tokens, kScanLineLength, LogChunks,
-                      TempFile.IsOpen() ? &output : nullptr);
+                      TempFile.IsOpen() ? &output : nullptr, callsAhead ? &*callsAhead : nullptr);
     MarkedLine marked;
     while (lines.Next(marked)) {
         const std::string_view line = marked.text;
@@ -236,7 +283,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                 if (inWindow && !dialPending) {
                     Totals.DialTotal += settings.DialPrice;
                     ++Totals.Dials;
-                    ++Totals.DayCalls[DayOfWeek(LogDate)];
+                    ++Totals.DayCalls[weekdays.Of(LogDate)];
                     dialPending = true;
                     if (handOutRecords) {
                         HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate),
@@ -272,14 +319,28 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                     dialPending = false;
                     if (connected) {
                         const MinuteCounts before = CurrentMinuteCounts();
-                        const Real48 price = PriceCall(CallTimes, used173);
-                        if (used173) {
-                            Totals.DialTotal += DialPriceOf(CallTimes, true);
-                        }
-                        AddCallLine(CallTimes, View(callDate), price, used173);
-                        Totals.MinutesTotal += price.Value();
-                        if (handOutRecords) {
-                            HandOutPricedCall(callWhen, before, price, used173);
+                        const CallAhead* ahead =
+                            callsAhead ? callsAhead->At(lines.Slot(), lines.Index()) : nullptr;
+                        if (ahead != nullptr && ahead->Fits(CallTimes, callDate, LogDate)) {
+                            const CallAhead::Priced& priced = ahead->priced[used173 ? 1 : 0];
+                            const Real48 price = TakeCallAhead(
+                                *ahead, callsAhead->LineText(lines.Slot(), priced), used173);
+                            if (handOutRecords) {
+                                HandOutPricedCall(callWhen, before, price, used173,
+                                                  priced.dialPrice, priced.linePrice);
+                            }
+                        } else {
+                            const Real48 price = PriceCall(CallTimes, used173);
+                            if (used173) {
+                                Totals.DialTotal += DialPriceOf(CallTimes, true);
+                            }
+                            AddCallLine(CallTimes, View(callDate), price, used173);
+                            Totals.MinutesTotal += price;
+                            if (handOutRecords) {
+                                HandOutPricedCall(callWhen, before, price, used173,
+                                                  DialPriceOf(CallTimes, used173),
+                                                  LinePriceOf(CallTimes, price, used173));
+                            }
                         }
                         connected = false;
                         used173 = false;

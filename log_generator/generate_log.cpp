@@ -1,4 +1,6 @@
 // generate-log --seed N --size BYTES OUT: writes a large, realistic modem log for benchmarks.
+// generate-log --calls-per-day N --seed N --size BYTES OUT: the same with N calls a day and about
+// one token line in four.
 // generate-log --demo DAYS OUT: writes the demo's modem log of DAYS days (28: demo/modemlog.txt).
 #include <cerrno>
 #include <charconv>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "log_generator/demo_log.h"
+#include "log_generator/dense_log.h"
 #include "log_generator/large_log.h"
 
 namespace {
@@ -43,7 +46,7 @@ std::optional<std::uint64_t> ParseCount(std::string_view text) {
 constexpr std::uint64_t kMostDemoDays = 100 * 365;
 
 int Usage() {
-    std::cerr << "usage: generate-log --seed N --size BYTES[K|M|G] OUT\n"
+    std::cerr << "usage: generate-log [--calls-per-day N] --seed N --size BYTES[K|M|G] OUT\n"
                  "       generate-log --demo DAYS OUT\n";
     return 2;
 }
@@ -54,16 +57,21 @@ int main(int argc, char** argv) {
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> size;
     std::optional<std::uint64_t> days;
+    std::optional<std::uint64_t> callsPerDay;
     std::optional<std::filesystem::path> out;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if ((argument == "--seed" || argument == "--size" || argument == "--demo") &&
+        if ((argument == "--seed" || argument == "--size" || argument == "--demo" ||
+             argument == "--calls-per-day") &&
             i + 1 < argc) {
             const auto value = ParseCount(argv[++i]);
             if (!value) {
                 return Usage();
             }
-            (argument == "--seed" ? seed : argument == "--size" ? size : days) = value;
+            (argument == "--seed"   ? seed
+             : argument == "--size" ? size
+             : argument == "--demo" ? days
+                                    : callsPerDay) = value;
         } else if (!out && !argument.starts_with("-")) {
             out = argument;
         } else {
@@ -72,7 +80,8 @@ int main(int argc, char** argv) {
     }
     const bool demo = days && !seed && !size;
     if (!out || (!demo && (!seed || !size || days)) ||
-        (demo && (*days < 1 || *days > kMostDemoDays))) {
+        (demo && (*days < 1 || *days > kMostDemoDays)) ||
+        (callsPerDay && (demo || *callsPerDay < 1))) {
         return Usage();
     }
 
@@ -91,6 +100,8 @@ int main(int argc, char** argv) {
     };
     if (demo) {
         write(quorvel::generator::DemoLog(static_cast<int>(*days)));
+    } else if (callsPerDay) {
+        quorvel::generator::DenseLog(*seed, *callsPerDay, *size).Write(write);
     } else {
         quorvel::generator::LargeLog(*seed, *size).Write(write);
     }

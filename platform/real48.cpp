@@ -1,6 +1,9 @@
 #include "platform/real48.h"
 
 #include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "platform/extended_bits.h"
 #include "platform/failure.h"
@@ -52,6 +55,132 @@ Real48& Real48::operator+=(long double addend) {
     if (addend == 0.0L) return *this;
     *this = FromExtended(value_ + addend);
     return *this;
+}
+
+// A nonzero finite value as significand x 2^power, the significand's bit 63 set.
+struct Real48::Parts {
+    std::uint64_t significand;
+    int power;
+    bool negative;
+};
+
+namespace {
+
+// The fields of a stored value, read and written in place: a value that goes through the FPU
+// on its way to memory makes the loads after it wait.
+ExtendedFields StoredFields(const long double& value) {
+    ExtendedFields fields{};
+    std::memcpy(&fields.significand, &value, sizeof fields.significand);
+    std::memcpy(&fields.signAndExponent,
+                reinterpret_cast<const char*>(&value) + sizeof fields.significand,
+                sizeof fields.signAndExponent);
+    return fields;
+}
+
+void StoreFields(long double& value, std::uint64_t significand, int power, bool negative) {
+    const auto signAndExponent =
+        static_cast<std::uint16_t>((power + 63 + kExtendedBias) | (negative ? 0x8000 : 0));
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand, &signAndExponent,
+                sizeof signAndExponent);
+}
+
+constexpr int kDoubleFractionBits = 52;
+constexpr int kDoubleBias = 1023;
+constexpr std::uint64_t kDoubleExponentMask = 0x7ff;
+
+}  // namespace
+
+Real48& Real48::operator+=(double addend) {
+    const auto bits = std::bit_cast<std::uint64_t>(addend);
+    const std::uint64_t biased = bits >> kDoubleFractionBits & kDoubleExponentMask;
+    // Normal doubles only: zeros, subnormals, infinities and NaNs take the FPU's way.
+    if (biased != 0 && biased != kDoubleExponentMask) {
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
+        const Parts parts{(fraction | std::uint64_t{1} << kDoubleFractionBits)
+                              << (63 - kDoubleFractionBits),
+                          static_cast<int>(biased) - kDoubleBias - 63, (bits >> 63) != 0};
+        if (AddExactly(parts)) {
+            return *this;
+        }
+    }
+    return *this += static_cast<long double>(addend);
+}
+
+Real48& Real48::operator+=(const Real48& addend) {
+    const ExtendedFields fields = StoredFields(addend.value_);
+    if (fields.Biased() != 0) {
+        const Parts parts{fields.significand, fields.Biased() - kExtendedBias - 63,
+                          fields.Negative()};
+        if (AddExactly(parts)) {
+            return *this;
+        }
+    }
+    return *this += addend.value_;
+}
+
+bool Real48::AddExactly(const Parts& addend) {
+    const ExtendedFields fields = StoredFields(value_);
+    if (fields.Biased() == 0) {
+        return false;
+    }
+    Parts big{fields.significand, fields.Biased() - kExtendedBias - 63, fields.Negative()};
+    Parts small = addend;
+    if (small.power > big.power ||
+        (small.power == big.power && small.significand > big.significand)) {
+        std::swap(big, small);
+    }
+    // The exact sum in 128 bits, its unit 2^small.power.
+    const int distance = big.power - small.power;
+    if (distance > 62) {
+        return false;
+    }
+    using Wide = unsigned __int128;
+    Wide sum = Wide{big.significand} << distance;
+    sum = big.negative == small.negative ? sum + small.significand : sum - small.significand;
+    if (sum == 0) {
+        return false;
+    }
+    // Rounded to the 64 bits of the extended sum, to nearest, ties to even.
+    int power = small.power;
+    const int width = 128 - (static_cast<std::uint64_t>(sum >> 64) != 0
+                                 ? std::countl_zero(static_cast<std::uint64_t>(sum >> 64))
+                                 : 64 + std::countl_zero(static_cast<std::uint64_t>(sum)));
+    std::uint64_t extended;
+    if (width > 64) {
+        const int shift = width - 64;
+        Wide kept = sum >> shift;
+        const Wide dropped = sum & ((Wide{1} << shift) - 1);
+        const Wide half = Wide{1} << (shift - 1);
+        if (dropped > half || (dropped == half && (kept & 1) != 0)) {
+            ++kept;
+        }
+        power += shift;
+        if ((kept >> 64) != 0) {
+            kept >>= 1;
+            ++power;
+        }
+        extended = static_cast<std::uint64_t>(kept);
+    } else {
+        extended = static_cast<std::uint64_t>(sum) << (64 - width);
+        power -= 64 - width;
+    }
+    // Then to the 40 stored bits, as FromExtended rounds.
+    std::uint64_t kept = extended >> kDroppedBits;
+    const std::uint64_t dropped = extended & ((std::uint64_t{1} << kDroppedBits) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (kDroppedBits - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0)) ++kept;
+    power += kDroppedBits;
+    if (kept >> kSignificandBits != 0) {
+        kept >>= 1;
+        ++power;
+    }
+    const int leadingPower = power + kSignificandBits - 1;
+    if (leadingPower >= kOverflowPower || leadingPower < kSmallestPower) {
+        return false;
+    }
+    StoreFields(value_, kept << kDroppedBits, power - kDroppedBits, big.negative);
+    return true;
 }
 
 }  // namespace quorvel

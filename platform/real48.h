@@ -20,12 +20,21 @@ public:
 
     constexpr long double Value() const { return value_; }
 
-    // Forms the sum in extended precision and stores it rounded.
+    // Forms the sum in extended precision and stores it rounded. The sums of a scan's totals
+    // take the two below, which form the same sum without the FPU in the usual case.
     Real48& operator+=(long double addend);
+    Real48& operator+=(double addend);
+    Real48& operator+=(const Real48& addend);
 
     friend constexpr bool operator==(Real48, Real48) = default;
 
 private:
+    struct Parts;
+    // The sum with `addend`, stored, when both are normal values whose exponents lie close
+    // enough for an exact integer sum, and the sum rounds to a normal stored value; false
+    // otherwise, with nothing changed.
+    bool AddExactly(const Parts& addend);
+
     long double value_ = 0.0L;
 };
 

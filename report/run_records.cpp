@@ -1,11 +1,17 @@
 #include "report/run_records.h"
 
 #include <bit>
+#include <system_error>
+#include <utility>
 
 namespace quorvel {
 namespace {
 
 constexpr std::size_t kOrderBits = 64;
+// Records a batch takes before it goes to the compacting thread.
+constexpr std::size_t kBatchRecords = 8192;
+// Batches waiting for it at most, so that a slow compaction holds the records back.
+constexpr std::size_t kMostQueued = 4;
 
 bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -13,7 +19,26 @@ bool SameBits(double a, double b) {
 
 }  // namespace
 
+RunRecords::~RunRecords() {
+    if (worker_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+}
+
+void RunRecords::Batch::Clear() {
+    entries.clear();
+    lines.clear();
+    calls.clear();
+    texts.clear();
+}
+
 void RunRecords::Clear() {
+    Finish();
     lines_.clear();
     calls_.clear();
     wholeLines_.clear();
@@ -25,7 +50,121 @@ void RunRecords::Clear() {
     count_ = 0;
 }
 
-std::uint32_t RunRecords::DateIndexOf(const RecordDate& when) {
+bool RunRecords::Empty() const {
+    Finish();
+    return count_ == 0;
+}
+
+RunRecords::Batch::Entry& RunRecords::Enter(Batch& batch, bool isCall,
+                                            const RecordDate& when) const {
+    const std::size_t index = isCall ? batch.calls.size() : batch.lines.size();
+    // Records come day by day: most share the text of the record before.
+    if (!batch.entries.empty()) {
+        const Batch::Entry& last = batch.entries.back();
+        if (std::string_view(batch.texts).substr(last.textOffset, last.textSize) == when.DateText) {
+            return batch.entries.emplace_back(
+                Batch::Entry{isCall, index, last.textOffset, last.textSize});
+        }
+    }
+    const auto offset = static_cast<std::uint32_t>(batch.texts.size());
+    batch.texts.append(when.DateText);
+    return batch.entries.emplace_back(
+        Batch::Entry{isCall, index, offset, static_cast<std::uint32_t>(when.DateText.size())});
+}
+
+void RunRecords::AddCountedLine(const CountedLine& line) {
+    Enter(filling_, false, line.When);
+    filling_.lines.push_back(line);
+    filling_.lines.back().When.DateText = {};
+    if (filling_.entries.size() == kBatchRecords) {
+        Submit();
+    }
+}
+
+void RunRecords::AddPricedCall(const PricedCall& call) {
+    Enter(filling_, true, call.When);
+    filling_.calls.push_back(call);
+    filling_.calls.back().When.DateText = {};
+    if (filling_.entries.size() == kBatchRecords) {
+        Submit();
+    }
+}
+
+void RunRecords::Submit() const {
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No thread: the caller compacts.
+            lock.unlock();
+            CompactBatch(filling_);
+            filling_.Clear();
+            return;
+        }
+    }
+    changed_.wait(lock, [this] { return queued_.size() < kMostQueued; });
+    queued_.push_back(std::move(filling_));
+    if (spare_.empty()) {
+        filling_ = Batch();
+    } else {
+        filling_ = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void RunRecords::Finish() const {
+    if (!worker_.joinable()) {
+        CompactBatch(filling_);
+        filling_.Clear();
+        return;
+    }
+    if (!filling_.Empty()) {
+        Submit();
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queued_.empty() && !compacting_; });
+}
+
+void RunRecords::Work() const {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        Batch batch = std::move(queued_.front());
+        queued_.pop_front();
+        compacting_ = true;
+        lock.unlock();
+        CompactBatch(batch);
+        batch.Clear();
+        lock.lock();
+        spare_.push_back(std::move(batch));
+        compacting_ = false;
+        changed_.notify_all();
+    }
+}
+
+void RunRecords::CompactBatch(Batch& batch) const {
+    for (const Batch::Entry& entry : batch.entries) {
+        const std::string_view text =
+            std::string_view(batch.texts).substr(entry.textOffset, entry.textSize);
+        if (entry.isCall) {
+            PricedCall& call = batch.calls[entry.index];
+            call.When.DateText = text;
+            Keep(call);
+        } else {
+            CountedLine& line = batch.lines[entry.index];
+            line.When.DateText = text;
+            Keep(line);
+        }
+    }
+}
+
+std::uint32_t RunRecords::DateIndexOf(const RecordDate& when) const {
     // Records come day by day, so only the last date is worth looking for.
     if (!dates_.empty()) {
         const KeptDate& last = dates_.back();
@@ -58,7 +197,7 @@ auto RunRecords::RecordOf(const Compact& compact, WholeIterator& whole) const {
     return record;
 }
 
-void RunRecords::KeepOrder(bool isCall) {
+void RunRecords::KeepOrder(bool isCall) const {
     if (count_ % kOrderBits == 0) {
         order_.push_back(0);
     }
@@ -68,7 +207,7 @@ void RunRecords::KeepOrder(bool isCall) {
     ++count_;
 }
 
-void RunRecords::AddCountedLine(const CountedLine& line) {
+void RunRecords::Keep(const CountedLine& line) const {
     const std::uint32_t dateIndex = DateIndexOf(line.When);
     if (const auto compact = Compacted(line, dateIndex, prices_)) {
         lines_.push_back(*compact);
@@ -79,7 +218,7 @@ void RunRecords::AddCountedLine(const CountedLine& line) {
     KeepOrder(false);
 }
 
-void RunRecords::AddPricedCall(const PricedCall& call) {
+void RunRecords::Keep(const PricedCall& call) const {
     const std::uint32_t dateIndex = DateIndexOf(call.When);
     if (const auto compact = Compacted(call, dateIndex, prices_)) {
         calls_.push_back(*compact);
@@ -91,6 +230,7 @@ void RunRecords::AddPricedCall(const PricedCall& call) {
 }
 
 void RunRecords::Replay(CallRecordSink& sink) const {
+    Finish();
     auto line = lines_.begin();
     auto call = calls_.begin();
     auto wholeLine = wholeLines_.begin();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/failure.h"
 
@@ -132,6 +134,83 @@ TEST(Real48, AgreesWithRoundingByTheLibrary) {
                       std::fabs(expected) < 0x1p-128L ? 0.0L : expected);
         }
     }
+}
+
+// The sums with a double or a stored value take a way of their own: they must round as the
+// extended sum does, twice rounded, at every distance of the exponents and at both ends of the
+// range.
+TEST(Real48, AddsDoublesAndStoredValuesAsTheExtendedSum) {
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    const auto random = [&next](int lowest, int highest, int fractionBits) {
+        // Fractions of few bits as well, so that ties and exact sums come up.
+        const auto fraction = static_cast<long double>(next() >> (53 - fractionBits));
+        const int power = lowest + static_cast<int>(next() % (highest - lowest + 1));
+        const long double value = std::ldexp(1.0L + std::ldexp(fraction, -fractionBits), power);
+        return (next() & 1) != 0 ? -value : value;
+    };
+    for (int i = 0; i < 400000; ++i) {
+        const int fractionBits = 1 + static_cast<int>(next() % 52);
+        Real48 total;
+        try {
+            total = Real48::FromExtended(random(-130, 128, fractionBits));
+        } catch (const Failure&) {
+            continue;
+        }
+        int exponent = 0;
+        std::frexp(total.Value(), &exponent);
+        // Addends up to 70 powers of two on either side of the total.
+        const auto addend = static_cast<double>(random(exponent - 70, exponent + 70, fractionBits));
+        const auto expectedOf = [&total](long double sum) -> std::optional<long double> {
+            try {
+                return Real48::FromExtended(total.Value() + sum).Value();
+            } catch (const Failure&) {
+                return std::nullopt;
+            }
+        };
+        const auto sumOf = [&total](auto value) -> std::optional<long double> {
+            Real48 sum = total;
+            try {
+                sum += value;
+            } catch (const Failure&) {
+                EXPECT_EQ(sum, total);
+                return std::nullopt;
+            }
+            return sum.Value();
+        };
+        ASSERT_EQ(sumOf(addend), expectedOf(addend))
+            << std::hexfloat << total.Value() << " + " << addend;
+        Real48 stored;
+        try {
+            stored = Real48::FromExtended(addend);
+        } catch (const Failure&) {
+            continue;
+        }
+        ASSERT_EQ(sumOf(stored), expectedOf(stored.Value()))
+            << std::hexfloat << total.Value() << " + " << stored.Value();
+    }
+    // Twice rounded: the exact sum lies half a unit of 64 bits above one that is just below a
+    // tie of 40 bits; the extended sum rounds up to that tie, which rounds to the even 1 + 2^-38.
+    const Real48 odd = Real48::FromExtended(1 + 0x1p-39L);
+    for (const auto& [addend, expected] :
+         {std::pair{0xFFFFFFp-64, 1 + 0x1p-38L}, std::pair{0xFFFFFDp-64, 1 + 0x1p-39L},
+          std::pair{-0x1000001p-64, 1.0L}}) {
+        Real48 twice = odd;
+        twice += addend;
+        EXPECT_EQ(twice.Value(), expected) << std::hexfloat << addend;
+        EXPECT_EQ(twice.Value(), Real48::FromExtended(odd.Value() + addend).Value());
+    }
+    Real48 sum = Real48::FromExtended(1);
+    sum += 0x1p-40;  // a tie, to the even 1
+    EXPECT_EQ(sum.Value(), 1.0L);
+    sum += 0x3p-40;
+    EXPECT_EQ(sum.Value(), 1 + 0x1p-38L);
+    sum += -(1 + 0x1p-38);
+    EXPECT_EQ(sum.Value(), 0.0L);
+    EXPECT_FALSE(std::signbit(sum.Value()));
 }
 
 TEST(Real48, KeepsItsValueWhenASumOverflows) {

@@ -66,6 +66,42 @@ TEST(RunRecordsTest, HandsEveryRecordAgainInOrderWithItsOwnDateText) {
     EXPECT_TRUE(none.entries.empty());
 }
 
+// A large run's records are made compact on a thread of their own, a batch at a time: they
+// still come back in their order, with their dates, after a Clear too.
+TEST(RunRecordsTest, KeepsTheOrderOfARunOfManyBatches) {
+    const auto handOutMany = [](CallRecordSink& sink, int count) {
+        for (int i = 0; i < count; ++i) {
+            std::string text = "03-" + std::to_string(10 + i / 1000 % 20) + "-1998";
+            const DateValue date = EncodeDate(1998, 3, 10 + i / 1000 % 20);
+            if (i % 3 == 2) {
+                PricedCall call;
+                call.When = {text, date, date};
+                call.NormalMinutes = i % 500;
+                call.MinutesPrice = Real48::FromExtended(0.5L * (i % 7));
+                sink.AddPricedCall(call);
+            } else {
+                CountedLine line;
+                line.When = {text, i % 11 == 0 ? std::nullopt : std::optional(date), date};
+                line.Hour = i % 1000;  // past a byte now and then: kept whole
+                sink.AddCountedLine(line);
+            }
+            text.assign(text.size(), 'x');
+        }
+    };
+    RunRecords records;
+    for (const int count : {40000, 20001}) {
+        SCOPED_TRACE(count);
+        records.Clear();
+        handOutMany(records, count);
+        EXPECT_FALSE(records.Empty());
+        Recorder direct;
+        handOutMany(direct, count);
+        Recorder replayed;
+        records.Replay(replayed);
+        EXPECT_EQ(replayed.entries, direct.entries);
+    }
+}
+
 TEST(RunRecordsTest, ASummaryOfTheReplayEqualsOneOfTheRun) {
     RunRecords records;
     HandOut(records);
