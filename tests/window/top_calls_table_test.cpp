@@ -13,9 +13,8 @@ namespace {
 
 // Twelve calls on consecutive days of December 2026, each at `hour`:00 and priced as given;
 // three cost 5,00, and two 1,00 share the tenth place.
-quorvel::RunRecords TwelveCalls() {
+void AddTwelveCalls(quorvel::RunRecords& records) {
     const std::vector<double> prices = {1, 5, 3, 5, 2, 9, 0.5, 5, 7, 4, 1, 8};
-    quorvel::RunRecords records;
     for (std::size_t i = 0; i < prices.size(); ++i) {
         const int day = static_cast<int>(i) + 1;
         const std::string text = "12-" + std::to_string(100 + day).substr(1) + "-2026";
@@ -33,7 +32,6 @@ quorvel::RunRecords TwelveCalls() {
         call.LinePrice = call.MinutesPrice;
         records.AddPricedCall(call);
     }
-    return records;
 }
 
 QStringList Column(const QTableWidget& table, int column) {
@@ -52,7 +50,9 @@ class TopCallsTableTest : public QObject {
 private slots:
     void showsTheTenDearestCallsEarlierFirstAmongEquals() {
         quorvel::TopCallsTable table(nullptr);
-        table.Show(TwelveCalls(), quorvel::RegionalSettings::Neutral());
+        quorvel::RunRecords records;
+        AddTwelveCalls(records);
+        table.Show(records, quorvel::RegionalSettings::Neutral());
         QCOMPARE(table.columnCount(), 4);
         QStringList headings;
         for (int column = 0; column < table.columnCount(); ++column) {
@@ -74,7 +74,9 @@ private slots:
 
     void aNewRunReplacesTheRowsAndAnEmptyOneLeavesNone() {
         quorvel::TopCallsTable table(nullptr);
-        table.Show(TwelveCalls(), quorvel::RegionalSettings::Neutral());
+        quorvel::RunRecords records;
+        AddTwelveCalls(records);
+        table.Show(records, quorvel::RegionalSettings::Neutral());
         table.Show(quorvel::RunRecords(), quorvel::RegionalSettings::Neutral());
         QCOMPARE(table.rowCount(), 0);
         QCOMPARE(table.columnCount(), 4);
