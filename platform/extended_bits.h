@@ -31,7 +31,8 @@ struct ExtendedFields {
     }
 };
 
-inline ExtendedFields FieldsOf(long double value) {
+// By reference: a stored value read in place never goes through the FPU.
+inline ExtendedFields FieldsOf(const long double& value) {
     ExtendedFields fields{};
     std::memcpy(&fields.significand, &value, sizeof fields.significand);
     std::memcpy(&fields.signAndExponent,

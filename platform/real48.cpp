@@ -19,6 +19,26 @@ constexpr int kSmallestPower = -128;
 
 [[noreturn]] void ThrowOverflow() { throw Failure("Floating point overflow"); }
 
+// A significand with its top bit at bit 63, times 2^power, rounded to the stored bits, to
+// nearest, ties to even.
+struct StoredBits {
+    std::uint64_t kept;  // its top bit at bit 39
+    int power;           // of kept's unit
+};
+
+StoredBits RoundToStoredBits(std::uint64_t significand, int power) {
+    std::uint64_t kept = significand >> kDroppedBits;
+    const std::uint64_t dropped = significand & ((std::uint64_t{1} << kDroppedBits) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (kDroppedBits - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0)) ++kept;
+    power += kDroppedBits;
+    if (kept >> kSignificandBits != 0) {
+        kept >>= 1;
+        ++power;
+    }
+    return {kept, power};
+}
+
 }  // namespace
 
 Real48 Real48::FromExtended(long double value) {
@@ -32,16 +52,8 @@ Real48 Real48::FromExtended(long double value) {
     significand <<= shift;
     power -= shift;
 
-    std::uint64_t kept = significand >> kDroppedBits;
-    const std::uint64_t dropped = significand & ((std::uint64_t{1} << kDroppedBits) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (kDroppedBits - 1);
-    if (dropped > half || (dropped == half && (kept & 1) != 0)) ++kept;
-    power += kDroppedBits;
-    if (kept >> kSignificandBits != 0) {
-        kept >>= 1;
-        ++power;
-    }
-    // kept now has its top bit at bit 39.
+    const auto [kept, keptPower] = RoundToStoredBits(significand, power);
+    power = keptPower;
     const int leadingPower = power + kSignificandBits - 1;
     if (leadingPower >= kOverflowPower) ThrowOverflow();
     if (leadingPower < kSmallestPower) return stored;
@@ -66,17 +78,8 @@ struct Real48::Parts {
 
 namespace {
 
-// The fields of a stored value, read and written in place: a value that goes through the FPU
-// on its way to memory makes the loads after it wait.
-ExtendedFields StoredFields(const long double& value) {
-    ExtendedFields fields{};
-    std::memcpy(&fields.significand, &value, sizeof fields.significand);
-    std::memcpy(&fields.signAndExponent,
-                reinterpret_cast<const char*>(&value) + sizeof fields.significand,
-                sizeof fields.signAndExponent);
-    return fields;
-}
-
+// Written in place: a value that goes through the FPU on its way to memory makes the loads
+// after it wait.
 void StoreFields(long double& value, std::uint64_t significand, int power, bool negative) {
     const auto signAndExponent =
         static_cast<std::uint16_t>((power + 63 + kExtendedBias) | (negative ? 0x8000 : 0));
@@ -108,7 +111,7 @@ Real48& Real48::operator+=(double addend) {
 }
 
 Real48& Real48::operator+=(const Real48& addend) {
-    const ExtendedFields fields = StoredFields(addend.value_);
+    const ExtendedFields fields = FieldsOf(addend.value_);
     if (fields.Biased() != 0) {
         const Parts parts{fields.significand, fields.Biased() - kExtendedBias - 63,
                           fields.Negative()};
@@ -120,7 +123,7 @@ Real48& Real48::operator+=(const Real48& addend) {
 }
 
 bool Real48::AddExactly(const Parts& addend) {
-    const ExtendedFields fields = StoredFields(value_);
+    const ExtendedFields fields = FieldsOf(value_);
     if (fields.Biased() == 0) {
         return false;
     }
@@ -166,15 +169,8 @@ bool Real48::AddExactly(const Parts& addend) {
         power -= 64 - width;
     }
     // Then to the 40 stored bits, as FromExtended rounds.
-    std::uint64_t kept = extended >> kDroppedBits;
-    const std::uint64_t dropped = extended & ((std::uint64_t{1} << kDroppedBits) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (kDroppedBits - 1);
-    if (dropped > half || (dropped == half && (kept & 1) != 0)) ++kept;
-    power += kDroppedBits;
-    if (kept >> kSignificandBits != 0) {
-        kept >>= 1;
-        ++power;
-    }
+    const auto [kept, keptPower] = RoundToStoredBits(extended, power);
+    power = keptPower;
     const int leadingPower = power + kSignificandBits - 1;
     if (leadingPower >= kOverflowPower || leadingPower < kSmallestPower) {
         return false;
