@@ -3,14 +3,19 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "window/date_list_model.h"
 #include "window/text_conversion.h"
 
 namespace quorvel {
 
+ComboDateList::ComboDateList(QComboBox& combo)
+    : combo_(combo), entries_(new DateListModel(&combo)) {
+    combo_.setModel(entries_);
+}
+
 void ComboDateList::Clear() {
-    appended_.clear();
     const QSignalBlocker blocker(combo_);
-    combo_.clear();
+    entries_->Clear();
 }
 
 int ComboDateList::Count() const {
@@ -23,21 +28,18 @@ std::string ComboDateList::Text(int position) const {
     if (position < 0 || position >= combo_.count()) {
         return {};
     }
+    // As the combo box shows it: bytes that are not UTF-8 come back as the characters shown.
     return ToBytes(combo_.itemText(position));
 }
 
-void ComboDateList::Append(std::string_view text) { appended_.append(ToQString(text)); }
+void ComboDateList::Append(std::string_view text) { entries_->Add(text); }
 
 void ComboDateList::Flush() const {
-    if (appended_.isEmpty()) {
-        return;
-    }
     const QSignalBlocker blocker(combo_);
     const int selected = combo_.currentIndex();
-    combo_.addItems(appended_);
+    entries_->Show();
     // A combo box selects the first entry it gets; the list must keep its selection.
     combo_.setCurrentIndex(selected);
-    appended_.clear();
 }
 
 void ComboDateList::Select(int position) {

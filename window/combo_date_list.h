@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QStringList>
-
 class QComboBox;
 
 #include "analysis/window_services.h"
 
 namespace quorvel {
 
-// A date list of the analyser on a pick-only combo box. Nothing the program does to the list
-// raises the combo box's signals; only the user's picks do. Appended texts go into the combo
-// box together at Flush() or at the list's next use: one at a time, a log of thousands of days
-// would cost the combo box's model a round of signals for each.
+class DateListModel;
+
+// A date list of the analyser on a pick-only combo box, whose entries it holds. Nothing the
+// program does to the list raises the combo box's signals; only the user's picks do. Appended
+// texts go into the combo box together at Flush() or at the list's next use.
 class ComboDateList : public DateList {
 public:
-    explicit ComboDateList(QComboBox& combo) : combo_(combo) {}
+    explicit ComboDateList(QComboBox& combo);
 
     void Clear() override;
     int Count() const override;
@@ -27,7 +26,8 @@ public:
 
 private:
     QComboBox& combo_;
-    mutable QStringList appended_;
+    // The combo box's, which deletes it.
+    DateListModel* entries_;
 };
 
 }  // namespace quorvel
