@@ -266,6 +266,21 @@ private slots:
         QVERIFY(f.Lines().isEmpty());
     }
 
+    // The lists show a log's bytes that are not UTF-8 as Latin-1, as the information window
+    // does.
+    void aDateTextThatIsNotUtf8ShowsAsLatin1() {
+        WindowFixture f;
+        quorvel::testing::WriteFileBytes(f.LogPath(),
+                                         "03-0\xe9-1998 10:00:50.55 - Dialing\r\n"
+                                         "03-04-1998 10:00:50.55 - Dialing\r\n");
+        f.Show();
+
+        const QStringList dates = {QString::fromLatin1("03-0\xe9-1998"), "03-04-1998"};
+        QCOMPARE(Entries(*f.Find<QComboBox>("cbFrom")), dates);
+        QCOMPARE(Entries(*f.Find<QComboBox>("cbTo")), dates);
+        QCOMPARE(f.Find<QComboBox>("cbFrom")->currentText(), dates[0]);
+    }
+
     void aCheapPeriodThatDoesNotConvertStopsBeforeTheAnalysis() {
         WindowFixture f;
         f.WithLog();
