@@ -4,8 +4,9 @@ namespace quorvel {
 
 RecordDate TReadLog::RecordDateOf(const DateField& date) const {
     // The parse just converted the line's date text when it was valid, so a valid text is the
-    // one it converted last.
-    const bool valid = hasConvertedDate_ && date == convertedDateText_;
+    // one it converted last. Compared in place: a library call for ten bytes costs more than
+    // the rest of the record.
+    const bool valid = hasConvertedDate_ && SameDateText(date.data(), convertedDateText_.data());
     return {View(date), valid ? std::optional<DateValue>(LogDate) : std::nullopt, LogDate};
 }
 

@@ -55,21 +55,19 @@ bool RunRecords::Empty() const {
     return count_ == 0;
 }
 
-RunRecords::Batch::Entry& RunRecords::Enter(Batch& batch, bool isCall,
-                                            const RecordDate& when) const {
-    const std::size_t index = isCall ? batch.calls.size() : batch.lines.size();
+void RunRecords::Enter(Batch& batch, bool isCall, const RecordDate& when) const {
     // Records come day by day: most share the text of the record before.
     if (!batch.entries.empty()) {
         const Batch::Entry& last = batch.entries.back();
-        if (std::string_view(batch.texts).substr(last.textOffset, last.textSize) == when.DateText) {
-            return batch.entries.emplace_back(
-                Batch::Entry{isCall, index, last.textOffset, last.textSize});
+        if (std::string_view(batch.texts.data() + last.textOffset, last.textSize) ==
+            when.DateText) {
+            batch.entries.push_back({last.textOffset, last.textSize, isCall});
+            return;
         }
     }
     const auto offset = static_cast<std::uint32_t>(batch.texts.size());
     batch.texts.append(when.DateText);
-    return batch.entries.emplace_back(
-        Batch::Entry{isCall, index, offset, static_cast<std::uint32_t>(when.DateText.size())});
+    batch.entries.push_back({offset, static_cast<std::uint32_t>(when.DateText.size()), isCall});
 }
 
 void RunRecords::AddCountedLine(const CountedLine& line) {
@@ -149,17 +147,21 @@ void RunRecords::Work() const {
 }
 
 void RunRecords::CompactBatch(Batch& batch) const {
+    auto line = batch.lines.begin();
+    auto call = batch.calls.begin();
     for (const Batch::Entry& entry : batch.entries) {
         const std::string_view text =
             std::string_view(batch.texts).substr(entry.textOffset, entry.textSize);
+        // Copied, not written in place: the batch's memory goes back to the reader to fill,
+        // which then takes it from this thread's cache in the state it was read, not written.
         if (entry.isCall) {
-            PricedCall& call = batch.calls[entry.index];
-            call.When.DateText = text;
-            Keep(call);
+            PricedCall record = *call++;
+            record.When.DateText = text;
+            Keep(record);
         } else {
-            CountedLine& line = batch.lines[entry.index];
-            line.When.DateText = text;
-            Keep(line);
+            CountedLine record = *line++;
+            record.When.DateText = text;
+            Keep(record);
         }
     }
 }

@@ -49,11 +49,11 @@ private:
 
     // Records as they came, their date texts in `texts`.
     struct Batch {
+        // In the order the records came; the lines and the calls each keep theirs.
         struct Entry {
-            bool isCall;
-            std::size_t index;  // in lines or calls
             std::uint32_t textOffset;
             std::uint32_t textSize;
+            bool isCall;
         };
         std::vector<Entry> entries;
         std::vector<CountedLine> lines;
@@ -66,7 +66,7 @@ private:
 
     // The compact records are all there, however many batches were still on their way.
     void Finish() const;
-    Batch::Entry& Enter(Batch& batch, bool isCall, const RecordDate& when) const;
+    void Enter(Batch& batch, bool isCall, const RecordDate& when) const;
     void Submit() const;
     void Work() const;
     void CompactBatch(Batch& batch) const;

@@ -6,11 +6,14 @@ class QComboBox;
 
 namespace quorvel {
 
-// A date list of the analyser on a pick-only combo box. Nothing the program does to the list
-// raises the combo box's signals; only the user's picks do.
+class DateListModel;
+
+// A date list of the analyser on a pick-only combo box, whose entries it holds. Nothing the
+// program does to the list raises the combo box's signals; only the user's picks do. Appended
+// texts go into the combo box together at Flush() or at the list's next use.
 class ComboDateList : public DateList {
 public:
-    explicit ComboDateList(QComboBox& combo) : combo_(combo) {}
+    explicit ComboDateList(QComboBox& combo);
 
     void Clear() override;
     int Count() const override;
@@ -18,9 +21,13 @@ public:
     void Append(std::string_view text) override;
     void Select(int position) override;
     int SelectedPosition() const override;
+    // Puts the texts appended since into the combo box.
+    void Flush() const;
 
 private:
     QComboBox& combo_;
+    // The combo box's, which deletes it.
+    DateListModel* entries_;
 };
 
 }  // namespace quorvel

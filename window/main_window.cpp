@@ -258,7 +258,7 @@ void TdlgQuorvel::Handle(const std::function<void()>& handler) {
     } catch (const std::exception& failure) {  // Failure and InOutError among them
         ReportFailure(failure.what());
     }
-    output_->Memo->Flush();
+    ShowAppended();
 }
 
 void TdlgQuorvel::ShowCancelled() {
@@ -360,6 +360,12 @@ void TdlgQuorvel::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void TdlgQuorvel::ShowAppended() {
+    output_->Memo->Flush();
+    fromList_->Flush();
+    toList_->Flush();
+}
+
 void TdlgQuorvel::AppendLine(std::string_view line) { output_->Memo->AppendLine(line); }
 
 void TdlgQuorvel::ClearLines() { output_->Memo->ClearLines(); }
@@ -400,7 +406,7 @@ void TdlgQuorvel::SetHourglass(bool on) {
         return;
     }
     // The hourglass stays until the run's lines are on screen.
-    output_->Memo->Flush();
+    ShowAppended();
     output_->Memo->HideProgress();
     if (!inFirstShow_) {
         repaint();
@@ -437,31 +443,33 @@ void TdlgQuorvel::ShowProgress(std::uint64_t done, std::uint64_t total) {
     // Paints what changed and lets the user cancel; the rest of the input is dropped, so that
     // nothing else starts before the run has ended.
     const CancelOnlyInput input(*progress, [this] { cancel_.Request(); });
+    fromList_->Flush();
+    toList_->Flush();
     QCoreApplication::processEvents();
 }
 
 QMessageBox::StandardButton TdlgQuorvel::Ask(const MessageRequest& request, int helpContext) {
     // What was appended so far stays visible behind the box.
-    output_->Memo->Flush();
+    ShowAppended();
     const ModalCursor cursor(hourglass_);
     return options_.dialogs->ShowMessage(this, request,
                                          [this, helpContext] { ShowHelp(helpContext); });
 }
 
 std::optional<QString> TdlgQuorvel::AskForFile(const FileRequest& request) {
-    output_->Memo->Flush();
+    ShowAppended();
     const ModalCursor cursor(hourglass_);
     return options_.dialogs->AskFile(this, request);
 }
 
 std::optional<FileChoice> TdlgQuorvel::AskForFiles(const FileRequest& request) {
-    output_->Memo->Flush();
+    ShowAppended();
     const ModalCursor cursor(hourglass_);
     return options_.dialogs->ChooseFiles(this, request);
 }
 
 std::optional<FontChoice> TdlgQuorvel::AskForFont(const FontRequest& request) {
-    output_->Memo->Flush();
+    ShowAppended();
     return options_.dialogs->AskFont(this, request);
 }
 

@@ -105,6 +105,9 @@ private:
     // Runs one event handler to its end: shows the lines it appended and turns any failure
     // into the default error report.
     void Handle(const std::function<void()>& handler);
+    // Shows what the analyser appended so far: the information window's lines and the date
+    // lists' entries.
+    void ShowAppended();
     // What a cancelled run leaves: its lines so far, a line that says it was cancelled, and no
     // totals nor records.
     void ShowCancelled();

@@ -5,6 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <utility>
 
 #include "analysis/window_services.h"
 #include "tests/support/test_environment.h"
@@ -25,6 +29,19 @@ QStringList Entries(const QComboBox& combo) {
         entries.append(combo.itemText(i));
     }
     return entries;
+}
+
+// A log of `days` dates in a row, one dial line each, and the dates in their order.
+std::pair<std::string, QStringList> LogOfDays(int days) {
+    std::string log;
+    QStringList dates;
+    for (int i = 0; i < days; ++i) {
+        const QString date =
+            QString::asprintf("%02d-%02d-%04d", i / 28 % 12 + 1, i % 28 + 1, 1990 + i / (28 * 12));
+        dates.append(date);
+        log += date.toStdString() + " 10:00:50.55 - Dialing\r\n";
+    }
+    return {log, dates};
 }
 
 }  // namespace
@@ -199,6 +216,69 @@ private slots:
         }
         QCOMPARE(quorvel::testing::ReadFileBytes(f.SettingsFile()), file);
         QVERIFY(f.Lines().isEmpty());
+    }
+
+    // The date lists take a log's dates in their order, a run of equal dates as one entry;
+    // when the log cannot be read to its end, they keep what was listed before the failure,
+    // also while the failure's message shows.
+    void theDateListsHoldTheDatesListedBeforeAReadFailure_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("read to its end") << false;
+        QTest::newRow("read fails in the second chunk") << true;
+    }
+
+    void theDateListsHoldTheDatesListedBeforeAReadFailure() {
+        QFETCH(bool, fails);
+        WindowFixture f;
+        // Several of the date lists' chunks of the log, each a few thousand dates.
+        const auto [log, dates] = LogOfDays(40000);
+        const auto [again, datesAgain] = LogOfDays(3);
+        quorvel::testing::WriteFileBytes(f.LogPath(), log + again);
+        const QStringList listed = dates + datesAgain;
+        int logReads = 0;
+        const quorvel::testing::ScopedFaults faults(
+            f.fileFaults, [&](quorvel::FileOperation operation, const std::filesystem::path& path) {
+                const bool read = operation == quorvel::FileOperation::Read && path == f.LogPath();
+                return fails && read && ++logReads == 2 ? EIO : 0;
+            });
+        QStringList fromWhileShown;
+        QStringList toWhileShown;
+        f.dialogs.AnswerMessage({QMessageBox::Ok}, [&] {
+            fromWhileShown = Entries(*f.Find<QComboBox>("cbFrom"));
+            toWhileShown = Entries(*f.Find<QComboBox>("cbTo"));
+        });
+        f.Show();
+
+        const QStringList from = Entries(*f.Find<QComboBox>("cbFrom"));
+        QCOMPARE(Entries(*f.Find<QComboBox>("cbTo")), from);
+        if (!fails) {
+            QCOMPARE(from, listed);
+            QCOMPARE(f.Find<QComboBox>("cbFrom")->currentIndex(), 0);
+            QCOMPARE(f.Find<QComboBox>("cbTo")->currentIndex(), listed.size() - 1);
+            QVERIFY(f.dialogs.Messages().empty());
+            return;
+        }
+        QCOMPARE(f.dialogs.Messages().size(), std::size_t{1});
+        QVERIFY(!from.isEmpty() && from.size() < dates.size());
+        QCOMPARE(from, listed.mid(0, from.size()));
+        QCOMPARE(fromWhileShown, from);
+        QCOMPARE(toWhileShown, from);
+        QVERIFY(f.Lines().isEmpty());
+    }
+
+    // The lists show a log's bytes that are not UTF-8 as Latin-1, as the information window
+    // does.
+    void aDateTextThatIsNotUtf8ShowsAsLatin1() {
+        WindowFixture f;
+        quorvel::testing::WriteFileBytes(f.LogPath(),
+                                         "03-0\xe9-1998 10:00:50.55 - Dialing\r\n"
+                                         "03-04-1998 10:00:50.55 - Dialing\r\n");
+        f.Show();
+
+        const QStringList dates = {QString::fromLatin1("03-0\xe9-1998"), "03-04-1998"};
+        QCOMPARE(Entries(*f.Find<QComboBox>("cbFrom")), dates);
+        QCOMPARE(Entries(*f.Find<QComboBox>("cbTo")), dates);
+        QCOMPARE(f.Find<QComboBox>("cbFrom")->currentText(), dates[0]);
     }
 
     void aCheapPeriodThatDoesNotConvertStopsBeforeTheAnalysis() {
