@@ -5,7 +5,7 @@ namespace quorvel {
 RecordDate TReadLog::RecordDateOf(const DateField& date) const {
     // The parse just converted the line's date text when it was valid, so a valid text is the
     // one it converted last.
-    const bool valid = hasConvertedDate_ && date == convertedDateText_;
+    const bool valid = hasConvertedDate_ && SameDateText(date.data(), convertedDateText_.data());
     return {View(date), valid ? std::optional<DateValue>(LogDate) : std::nullopt, LogDate};
 }
 
