@@ -2,17 +2,9 @@
 
 namespace quorvel {
 
-RecordDate TReadLog::RecordDateOf(const DateField& date) const {
-    // The parse just converted the line's date text when it was valid, so a valid text is the
-    // one it converted last. Compared in place: a library call for ten bytes costs more than
-    // the rest of the record.
-    const bool valid = hasConvertedDate_ && SameDateText(date.data(), convertedDateText_.data());
-    return {View(date), valid ? std::optional<DateValue>(LogDate) : std::nullopt, LogDate};
-}
-
-void TReadLog::HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when, std::int32_t hour,
+void TReadLog::HandOutCountedLine(CountedLine::Kind kind, const DateField& date, std::int32_t hour,
                                   std::int32_t minute, double dialPrice) {
-    dlgQuorvel_.AddCountedLine({kind, when, hour, minute, dialPrice});
+    dlgQuorvel_.AddCountedLine({kind, RecordDateOf(date), hour, minute, dialPrice});
 }
 
 void TReadLog::HandOutPricedCall(const RecordDate& when, MinuteCounts before, Real48 price,

@@ -74,6 +74,13 @@ SummaryRow& CallSummary::RowFor(DateValue date, std::int32_t hour) {
     if (lastRow_ < rows_.size() && rows_[lastRow_].Key == key) {
         return rows_[lastRow_];
     }
+    // A new month or day of a log in date order comes after every row so far.
+    if (rows_.empty() || rows_.back().Key < key) {
+        lastRow_ = rows_.size();
+        SummaryRow& row = rows_.emplace_back();
+        row.Key = key;
+        return row;
+    }
     const auto place = std::lower_bound(
         rows_.begin(), rows_.end(), key,
         [](const SummaryRow& row, std::int64_t wanted) { return row.Key < wanted; });

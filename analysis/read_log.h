@@ -146,8 +146,16 @@ private:
     void ReadTime(std::array<char, 2> hourText, std::array<char, 2> minuteText, std::int32_t& Hour,
                   std::int32_t& Minute);
     // The scan's records for the window (call_records.cpp), made after the line's parse.
-    RecordDate RecordDateOf(const DateField& date) const;
-    void HandOutCountedLine(CountedLine::Kind kind, const RecordDate& when, std::int32_t hour,
+    // Inline, so that a record's date is made where it is kept: a copy of one just made waits
+    // for its parts to reach memory.
+    RecordDate RecordDateOf(const DateField& date) const {
+        // The parse just converted the line's date text when it was valid, so a valid text is
+        // the one it converted last.
+        const bool valid =
+            hasConvertedDate_ && SameDateText(date.data(), convertedDateText_.data());
+        return {View(date), valid ? std::optional<DateValue>(LogDate) : std::nullopt, LogDate};
+    }
+    void HandOutCountedLine(CountedLine::Kind kind, const DateField& date, std::int32_t hour,
                             std::int32_t minute, double dialPrice);
     struct MinuteCounts {
         std::int32_t normal, cheap, free;

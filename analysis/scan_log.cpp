@@ -286,8 +286,8 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                     ++Totals.DayCalls[weekdays.Of(LogDate)];
                     dialPending = true;
                     if (handOutRecords) {
-                        HandOutCountedLine(CountedLine::Kind::Dial, RecordDateOf(lineDate),
-                                           scratchHour, scratchMinute, settings.DialPrice);
+                        HandOutCountedLine(CountedLine::Kind::Dial, lineDate, scratchHour,
+                                           scratchMinute, settings.DialPrice);
                     }
                 }
                 break;
@@ -302,7 +302,7 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                     connected = true;
                     ++Totals.Connects;
                     if (handOutRecords) {
-                        HandOutCountedLine(CountedLine::Kind::Connect, callWhen,
+                        HandOutCountedLine(CountedLine::Kind::Connect, callDate,
                                            CallTimes.StartHour, CallTimes.StartMinute, 0.0);
                     }
                 }

@@ -7,8 +7,8 @@ namespace quorvel {
 
 namespace {
 
-// Enough to make the hand-over's lock rare, few enough to stay in the caches.
-constexpr std::size_t kBatchRecords = 1024;
+// Enough to make the hand-over's lock rare, few enough that the ring stays small.
+constexpr std::size_t kBatchRecords = 2048;
 
 }  // namespace
 
@@ -21,7 +21,9 @@ void BackgroundRecords::Batch::Clear() {
 
 BackgroundRecords::BackgroundRecords(CallRecordSink& sink, CountedLines counted)
     : sink_(sink), counted_(counted), thread_([this] { Run(); }) {
-    filling_.callNext.reserve(kBatchRecords);
+    for (Batch& batch : batches_) {
+        batch.callNext.reserve(kBatchRecords);
+    }
 }
 
 BackgroundRecords::~BackgroundRecords() {
@@ -42,34 +44,36 @@ void BackgroundRecords::AddPricedCall(const PricedCall& call) { Queue(call); }
 
 template <typename Record>
 void BackgroundRecords::Queue(const Record& record) {
+    Batch& batch = batches_[filling_];
     if constexpr (std::is_same_v<Record, PricedCall>) {
-        filling_.calls.push_back(record);
+        batch.calls.push_back(record);
     } else {
-        filling_.lines.push_back(record);
+        batch.lines.push_back(record);
     }
-    filling_.callNext.push_back(std::is_same_v<Record, PricedCall>);
-    filling_.texts += record.When.DateText;
-    if (filling_.Size() >= kBatchRecords) {
+    batch.callNext.push_back(std::is_same_v<Record, PricedCall>);
+    batch.texts += record.When.DateText;
+    if (batch.Size() >= kBatchRecords) {
         HandOver();
     }
 }
 
 void BackgroundRecords::HandOverLocked(std::unique_lock<std::mutex>& lock) {
-    taken_.wait(lock, [this] { return !handedFull_; });
-    if (failure_ == nullptr) {
-        std::swap(filling_, handed_);
-        handedFull_ = true;
+    if (failure_ != nullptr) {
+        batches_[filling_].Clear();
+        return;
     }
+    ++handed_;
+    wake_.notify_one();
+    // The next batch is free once the thread is done with all but the ones still in the ring.
+    taken_.wait(lock, [this] { return handed_ < kBatches; });
+    filling_ = (filling_ + 1) % kBatches;
 }
 
 void BackgroundRecords::HandOver() {
     std::unique_lock lock(mutex_);
     HandOverLocked(lock);
-    const std::exception_ptr failure = failure_;
-    lock.unlock();
-    wake_.notify_one();
-    filling_.Clear();
-    if (failure) {
+    if (const std::exception_ptr failure = failure_) {
+        lock.unlock();
         std::rethrow_exception(failure);
     }
 }
@@ -80,37 +84,37 @@ void BackgroundRecords::Finish() {
     }
     {
         std::unique_lock lock(mutex_);
-        if (filling_.Size() != 0) {
+        if (batches_[filling_].Size() != 0) {
             HandOverLocked(lock);
         }
         stopping_ = true;
     }
     wake_.notify_one();
     thread_.join();
-    filling_.Clear();
     if (failure_) {
         std::rethrow_exception(failure_);
     }
 }
 
 void BackgroundRecords::Run() {
-    Batch working;
+    std::size_t next = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return handedFull_ || stopping_; });
-        if (!handedFull_) {
+        wake_.wait(lock, [this] { return handed_ != 0 || stopping_; });
+        if (handed_ == 0) {
             return;
         }
-        std::swap(working, handed_);
-        handedFull_ = false;
         const bool failed = failure_ != nullptr;
         lock.unlock();
-        taken_.notify_one();
+        Batch& batch = batches_[next];
         if (!failed) {
-            Deliver(working);
+            Deliver(batch);
         }
-        working.Clear();
+        batch.Clear();
+        next = (next + 1) % kBatches;
         lock.lock();
+        --handed_;
+        taken_.notify_one();
     }
 }
 
@@ -123,7 +127,7 @@ void BackgroundRecords::Deliver(Batch& batch) {
             when.DateText = std::string_view(batch.texts).substr(textStart, when.DateText.size());
             textStart += when.DateText.size();
         };
-        for (const bool isCall : batch.callNext) {
+        for (const char isCall : batch.callNext) {
             if (isCall) {
                 PricedCall& record = batch.calls[call++];
                 giveText(record.When);

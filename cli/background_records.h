@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -16,7 +17,8 @@ namespace quorvel {
 // Hands the records of an analysis run on to `sink` on a thread of its own, in the order they
 // came, so that making and writing a long report's text overlaps the analysis instead of
 // holding it up. Until Finish has returned, that thread alone uses the sink and whatever the
-// sink writes to. Holds at most three batches of records.
+// sink writes to. Holds a bounded number of batches of records, enough that neither side
+// waits for the other when one of them is held up for a moment.
 class BackgroundRecords : public CallRecordSink {
 public:
     // Whether the sink takes the dials and connections; one that ignores them is spared
@@ -43,16 +45,17 @@ private:
     struct Batch {
         std::vector<CountedLine> lines;
         std::vector<PricedCall> calls;
-        std::vector<bool> callNext;  // the kind of each record in turn
+        std::vector<char> callNext;  // the kind of each record in turn, 1 for a call
         std::string texts;           // the date texts in turn
 
         std::size_t Size() const { return callNext.size(); }
         void Clear();
     };
+    static constexpr std::size_t kBatches = 8;
 
     template <typename Record>
     void Queue(const Record& record);
-    // Passes the batch being filled to the thread once it has taken the one before; after a
+    // Passes the batch being filled to the thread and waits for a free one to fill; after a
     // failure the batch is dropped instead.
     void HandOverLocked(std::unique_lock<std::mutex>& lock);
     void HandOver();
@@ -61,12 +64,13 @@ private:
 
     CallRecordSink& sink_;
     CountedLines counted_;
-    Batch filling_;
+    // A ring: the batch being filled, then those handed over, oldest first.
+    std::array<Batch, kBatches> batches_;
+    std::size_t filling_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;   // a batch was handed over, or the thread is to stop
-    std::condition_variable taken_;  // the thread took the batch handed over
-    Batch handed_;
-    bool handedFull_ = false;
+    std::condition_variable taken_;  // the thread is done with a batch
+    std::size_t handed_ = 0;         // batches handed over that the thread is not done with
     bool stopping_ = false;
     std::exception_ptr failure_;  // what the sink threw; the records after it are dropped
     std::thread thread_;

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
+#include "analysis/two_digits.h"
 #include "cli/json_text.h"
 #include "platform/number_format.h"
 #include "platform/real48_text.h"
@@ -149,35 +151,39 @@ void Member(std::ostream& out, std::string_view key, const Json& value) {
     out << ",\n" << Dump(Json(key)) << ':' << Dump(value);
 }
 
+// The call line's HH:MM as a JSON string.
+void AppendTimeJson(std::string& text, std::int32_t hour, std::int32_t minute) {
+    text += '"';
+    AppendTwoDigits(text, hour);
+    text += ':';
+    AppendTwoDigits(text, minute);
+    text += '"';
+}
+
 // A call's record, its members one by one as the document of a record would dump them.
-void AppendCallJson(std::string& text, const PricedCall& call, AmountTexts& doubleMoney,
-                    AmountTexts& storedMoney) {
-    text += "{\"date\":";
-    if (const std::optional<std::string> date = IsoDateOf(call.When)) {
-        AppendJsonString(text, *date);
-    } else {
-        text += "null";
-    }
-    text += ",\"date_text\":";
-    AppendJsonString(text, Windows1252ToUtf8(call.When.DateText));
-    text += ",\"start\":";
-    AppendJsonString(text, TimeText(call.StartHour, call.StartMinute));
-    text += ",\"end\":";
-    AppendJsonString(text, TimeText(call.EndHour, call.EndMinute));
-    text += ",\"normal_minutes\":";
+void AppendCallJson(std::string& text, const PricedCall& call, JsonDateMembers& dates,
+                    AmountTexts& doubleMoney, AmountTexts& storedMoney) {
+    using namespace std::string_view_literals;
+    text += '{';
+    text += dates.Of(call.When);
+    text += ",\"start\":"sv;
+    AppendTimeJson(text, call.StartHour, call.StartMinute);
+    text += ",\"end\":"sv;
+    AppendTimeJson(text, call.EndHour, call.EndMinute);
+    text += ",\"normal_minutes\":"sv;
     AppendJsonInteger(text, call.NormalMinutes);
-    text += ",\"cheap_minutes\":";
+    text += ",\"cheap_minutes\":"sv;
     AppendJsonInteger(text, call.CheapMinutes);
-    text += ",\"free_minutes\":";
+    text += ",\"free_minutes\":"sv;
     AppendJsonInteger(text, call.FreeMinutes);
-    text += call.Used173 ? ",\"used_173\":true" : ",\"used_173\":false";
-    text += ",\"dial_price\":";
+    text += call.Used173 ? ",\"used_173\":true"sv : ",\"used_173\":false"sv;
+    text += ",\"dial_price\":"sv;
     text += doubleMoney.Of(call.DialPrice);
-    text += ",\"minutes_price\":";
+    text += ",\"minutes_price\":"sv;
     text += storedMoney.Of(call.MinutesPrice.Value());
-    text += ",\"price\":";
+    text += ",\"price\":"sv;
     text += storedMoney.Of(call.LinePrice.Value());
-    text += ",\"dial_price_in_dial_total\":";
+    text += ",\"dial_price_in_dial_total\":"sv;
     text += doubleMoney.Of(call.DialTotalAddend);
     text += '}';
 }
@@ -198,10 +204,11 @@ AmountTexts StoredMoneyTexts(const RegionalSettings& regional) {
 }  // namespace
 
 JsonReportWriter::JsonReportWriter(std::ostream& out, const Settings& settings,
-                                   const RegionalSettings& regional)
+                                   const RegionalSettings& regional, const CallSummary& dialsPerDay)
     : out_(out),
       settings_(settings),
       regional_(regional),
+      days_(dialsPerDay),
       doubleMoney_(DoubleMoneyTexts(regional)),
       storedMoney_(StoredMoneyTexts(regional)) {}
 
@@ -214,8 +221,6 @@ void JsonReportWriter::StartCalls() {
     started_ = true;
 }
 
-void JsonReportWriter::AddCountedLine(const CountedLine& line) { days_.AddCountedLine(line); }
-
 JsonReportWriter::~JsonReportWriter() {
     // A run that ends early still gives the calls so far, as it always has.
     WritePending();
@@ -227,13 +232,9 @@ void JsonReportWriter::WritePending() {
 }
 
 void JsonReportWriter::AddPricedCall(const PricedCall& call) {
-    // Of a call only a *173* start price shows among its day's dials.
-    if (call.DialTotalAddend != 0) {
-        days_.AddPricedCall(call);
-    }
     StartCalls();
     pending_ += anyCall_ ? ",\n" : "\n";
-    AppendCallJson(pending_, call, doubleMoney_, storedMoney_);
+    AppendCallJson(pending_, call, dates_, doubleMoney_, storedMoney_);
     anyCall_ = true;
     if (pending_.size() >= kPendingBytes) {
         WritePending();
@@ -325,10 +326,11 @@ void WriteTopCallsJson(std::ostream& out, const std::vector<PricedCall>& calls, 
     out << "{" << Dump(Json("top")) << ':' << Dump(Json(count)) << ",\n\"calls\":[";
     AmountTexts doubleMoney = DoubleMoneyTexts(regional);
     AmountTexts storedMoney = StoredMoneyTexts(regional);
+    JsonDateMembers dates;
     std::string text;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         text += i == 0 ? "\n" : ",\n";
-        AppendCallJson(text, calls[i], doubleMoney, storedMoney);
+        AppendCallJson(text, calls[i], dates, doubleMoney, storedMoney);
     }
     out << text;
     out << (calls.empty() ? "]" : "\n]");

@@ -8,6 +8,7 @@
 #include "analysis/call_records.h"
 #include "analysis/call_summary.h"
 #include "analysis/read_log.h"
+#include "cli/json_date_members.h"
 #include "platform/regional_settings.h"
 #include "report/amount_texts.h"
 #include "report/summary_budget.h"
@@ -29,20 +30,23 @@ struct JsonReportEnding {
 };
 
 // The JSON document of a report, written while the analysis runs: each call goes out as it
-// comes, so the document holds no call in memory; only the dials per day are kept until the
-// end. Keys: "tariff", "calls", "range", "dials_per_day" (the dials of each day and what they
-// and the *173* calls connected that day added to the dial total), "totals", "statistics"
-// (with the statistics report) and "messages". Money is {"value": the stored value, as the
-// shortest decimal that reads back to it in its own format (0.08, not 0.08000000000004093 for
-// a 6-byte 0,08), "text": the window's text}. Arrays hold one element a line.
+// comes, so the document holds no call in memory; the dials per day are summed elsewhere
+// (DialsPerDay) and written at the end. Keys: "tariff", "calls", "range", "dials_per_day" (the
+// dials of each day and what they and the *173* calls connected that day added to the dial total),
+// "totals", "statistics" (with the statistics report) and "messages". Money is {"value": the stored
+// value, as the shortest decimal that reads back to it in its own format (0.08, not
+// 0.08000000000004093 for a 6-byte 0,08), "text": the window's text}. Arrays hold one element a
+// line.
 class JsonReportWriter : public CallRecordSink {
 public:
-    JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional);
+    // `dialsPerDay` holds the run's dials by the time Finish is called.
+    JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional,
+                     const CallSummary& dialsPerDay);
     JsonReportWriter(const JsonReportWriter&) = delete;
     JsonReportWriter& operator=(const JsonReportWriter&) = delete;
     ~JsonReportWriter() override;
 
-    void AddCountedLine(const CountedLine& line) override;
+    void AddCountedLine(const CountedLine&) override {}
     void AddPricedCall(const PricedCall& call) override;
 
     void Finish(const JsonReportEnding& ending);
@@ -56,10 +60,11 @@ private:
     const RegionalSettings& regional_;
     bool started_ = false;
     bool anyCall_ = false;
-    CallSummary days_{SummaryGrouping::Day};
+    const CallSummary& days_;
     // The money members by amount: a double's, and a 6-byte value's (kept widened).
     AmountTexts doubleMoney_;
     AmountTexts storedMoney_;
+    JsonDateMembers dates_;
     std::string pending_;  // the records' text not yet written
 };
 

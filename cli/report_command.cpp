@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/background_records.h"
+#include "cli/dials_per_day.h"
 #include "cli/json_report.h"
 #include "cli/report_options.h"
 #include "cli/report_usage.h"
@@ -117,20 +118,26 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // Lets `sink` take the analysis's records, on a thread of their own unless the report shares
 // the terminal with the progress line: there each record has to be out before the line is back.
-void TakeRecords(ReportWindow& window, CallRecordSink& sink,
-                 BackgroundRecords::CountedLines counted,
-                 std::optional<BackgroundRecords>& background, ReportProgress progress) {
-    window.SetRecordSink(
-        progress == ReportProgress::SharedTerminal ? &sink : &background.emplace(sink, counted));
+// Gives where the records go.
+CallRecordSink& InBackground(CallRecordSink& sink, BackgroundRecords::CountedLines counted,
+                             std::optional<BackgroundRecords>& background,
+                             ReportProgress progress) {
+    if (progress == ReportProgress::SharedTerminal) {
+        return sink;
+    }
+    return background.emplace(sink, counted);
 }
 
-// Once the sink has taken every record, the output is the caller's again; later records go to
-// the sink directly.
-void FinishRecords(ReportWindow& window, CallRecordSink& sink,
-                   std::optional<BackgroundRecords>& background) {
-    if (background) {
+// Once the sink has taken every record, the output is the caller's again. What the sink threw
+// for the last records comes after the run; it tells as a failure in the run would have.
+void FinishRecords(ReportWindow& window, std::optional<BackgroundRecords>& background) {
+    if (!background) {
+        return;
+    }
+    try {
         background->Finish();
-        window.SetRecordSink(&sink);
+    } catch (const Failure& failure) {
+        window.ReportFailure(failure.what());
     }
 }
 
@@ -147,24 +154,28 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     ReportWindow window(regional, out, err, lines);
     window.SetExtInfoChecked(options.extended);
     window.ShowProgressOn(progress);
+    // The dials per day are summed where the records are made, so only the calls go across.
+    CallSummary days(SummaryGrouping::Day);
     std::optional<CallCsvWriter> csv;
     std::optional<JsonReportWriter> json;
-    CallRecordSink* sink = nullptr;
-    // The CSV has no use for the dials and connections.
-    auto counted = BackgroundRecords::CountedLines::Drop;
-    if (options.format == OutputFormat::Csv) {
-        sink = &csv.emplace(out);
-    } else if (options.format == OutputFormat::Json) {
-        sink = &json.emplace(out, window.CurrentSettings(), regional);
-        counted = BackgroundRecords::CountedLines::HandOn;
-    }
     std::optional<BackgroundRecords> background;
-    if (sink != nullptr) {
-        TakeRecords(window, *sink, counted, background, progress);
+    std::optional<DialsPerDay> dialsPerDay;
+    if (options.format == OutputFormat::Csv) {
+        window.SetRecordSink(&InBackground(csv.emplace(out), BackgroundRecords::CountedLines::Drop,
+                                           background, progress));
+    } else if (options.format == OutputFormat::Json) {
+        json.emplace(out, window.CurrentSettings(), regional, days);
+        window.SetRecordSink(&dialsPerDay.emplace(
+            days,
+            InBackground(*json, BackgroundRecords::CountedLines::Drop, background, progress)));
     }
     FirstShowResult firstShow = RunReport(window, options, faults);
-    if (sink != nullptr) {
-        FinishRecords(window, *sink, background);
+    FinishRecords(window, background);
+    // Later records go to the writer directly.
+    if (csv) {
+        window.SetRecordSink(&*csv);
+    } else if (json) {
+        dialsPerDay->SendCallsTo(*json);
     }
     // After a failed first show there is no analysis to report on, and its message box has
     // already told why.
@@ -209,9 +220,12 @@ int RunSummary(const ReportOptions& options, std::ostream& out, std::ostream& er
     ReportWindow window(regional, out, err, ReportLines::Discard);
     window.ShowProgressOn(progress);
     CallSummary summary(*options.summary, options.monthStart.value_or(1));
-    // Adding a record up costs less than handing it to another thread.
-    window.SetRecordSink(&summary);
+    std::optional<BackgroundRecords> background;
+    window.SetRecordSink(
+        &InBackground(summary, BackgroundRecords::CountedLines::HandOn, background, progress));
     RunReport(window, options, faults);
+    FinishRecords(window, background);
+    window.SetRecordSink(&summary);
     const std::optional<SummaryBudget> budget = BudgetOf(options, clock, faults);
     switch (options.format) {
         case OutputFormat::Text:

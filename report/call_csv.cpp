@@ -5,31 +5,50 @@
 
 namespace quorvel {
 
-CallCsvWriter::CallCsvWriter(std::ostream& out)
-    : csv_(out), cents_(CentsText), values_(StoredValueText) {
+namespace {
+
+std::string AmountFieldsOf(long double amount) {
+    std::string fields;
+    CsvWriter::AppendField(fields, CentsText(amount));
+    fields += ',';
+    CsvWriter::AppendField(fields, StoredValueText(amount));
+    return fields;
+}
+
+}  // namespace
+
+CallCsvWriter::CallCsvWriter(std::ostream& out) : csv_(out), amounts_(AmountFieldsOf) {
     csv_.Row({"date", "date_text", "start", "end", "normal_minutes", "cheap_minutes",
               "free_minutes", "used_173", "dial_price", "dial_price_value", "minutes_price",
               "minutes_price_value", "price", "price_value"});
 }
 
-void CallCsvWriter::AmountFields(long double amount) {
-    csv_.Field(cents_.Of(amount));
-    csv_.Field(values_.Of(amount));
+const std::string& CallCsvWriter::DateFields(const RecordDate& when) {
+    if (dateMade_ && when.DateText == dateText_ && when.Date == date_) {
+        return dateFields_;
+    }
+    const std::optional<std::string> date = IsoDateOf(when);
+    dateFields_.clear();
+    CsvWriter::AppendField(dateFields_, date.value_or(""));
+    dateFields_ += ',';
+    CsvWriter::AppendField(dateFields_, date ? "" : Windows1252ToUtf8(when.DateText));
+    dateText_ = when.DateText;
+    date_ = when.Date;
+    dateMade_ = true;
+    return dateFields_;
 }
 
 void CallCsvWriter::AddPricedCall(const PricedCall& call) {
-    const std::optional<std::string> date = IsoDateOf(call.When);
-    csv_.Field(date.value_or(""));
-    csv_.Field(date ? "" : Windows1252ToUtf8(call.When.DateText));
+    csv_.Fields(DateFields(call.When));
     csv_.Field(TimeText(call.StartHour, call.StartMinute));
     csv_.Field(TimeText(call.EndHour, call.EndMinute));
     csv_.Field(std::to_string(call.NormalMinutes));
     csv_.Field(std::to_string(call.CheapMinutes));
     csv_.Field(std::to_string(call.FreeMinutes));
     csv_.Field(call.Used173 ? "1" : "0");
-    AmountFields(call.DialPrice);
-    AmountFields(call.MinutesPrice.Value());
-    AmountFields(call.LinePrice.Value());
+    csv_.Fields(amounts_.Of(call.DialPrice));
+    csv_.Fields(amounts_.Of(call.MinutesPrice.Value()));
+    csv_.Fields(amounts_.Of(call.LinePrice.Value()));
     csv_.EndRow();
 }
 

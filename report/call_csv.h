@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "analysis/call_records.h"
 #include "report/amount_texts.h"
@@ -22,12 +24,16 @@ public:
     void AddPricedCall(const PricedCall& call) override;
 
 private:
-    // An amount's two columns.
-    void AmountFields(long double amount);
+    // The date and date_text columns, made once for the calls of one date text: a log gives
+    // its calls day by day.
+    const std::string& DateFields(const RecordDate& when);
 
     CsvWriter csv_;
-    AmountTexts cents_;
-    AmountTexts values_;
+    AmountTexts amounts_;  // an amount's two columns
+    bool dateMade_ = false;
+    std::string dateText_;
+    std::optional<DateValue> date_;
+    std::string dateFields_;
 };
 
 }  // namespace quorvel

@@ -21,23 +21,35 @@ void CsvWriter::Row(const std::vector<std::string>& fields) {
     EndRow();
 }
 
+void CsvWriter::AppendField(std::string& text, std::string_view field) {
+    if (!NeedsQuotes(field)) {
+        text += field;
+        return;
+    }
+    text += '"';
+    for (char c : field) {
+        if (c == '"') {
+            text += '"';
+        }
+        text += c;
+    }
+    text += '"';
+}
+
 void CsvWriter::Field(std::string_view field) {
     if (rowStarted_) {
         row_ += ',';
     }
     rowStarted_ = true;
-    if (!NeedsQuotes(field)) {
-        row_ += field;
-        return;
+    AppendField(row_, field);
+}
+
+void CsvWriter::Fields(std::string_view fields) {
+    if (rowStarted_) {
+        row_ += ',';
     }
-    row_ += '"';
-    for (char c : field) {
-        if (c == '"') {
-            row_ += '"';
-        }
-        row_ += c;
-    }
-    row_ += '"';
+    rowStarted_ = true;
+    row_ += fields;
 }
 
 void CsvWriter::EndRow() {

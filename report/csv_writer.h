@@ -16,9 +16,14 @@ public:
 
     void Row(const std::vector<std::string>& fields);
 
-    // A record field by field: each Field, then EndRow.
+    // A record field by field: each Field (or Fields), then EndRow.
     void Field(std::string_view field);
+    // Fields made ahead with AppendField, the commas between them included.
+    void Fields(std::string_view fields);
     void EndRow();
+
+    // Appends `field` as Field writes it, without the comma before it.
+    static void AppendField(std::string& text, std::string_view field);
 
 private:
     std::ostream& out_;

@@ -583,6 +583,44 @@ TEST_F(ReportFormatsTest, RunsWithoutCallsKeepTheirEmptyArraysAndTheHeader) {
     }
 }
 
+// The records before a failure of the run still reach the writers, which get them after the
+// run has ended: here the second dial takes the dial total beyond the 6-byte range.
+TEST_F(ReportFormatsTest, AFailedRunStillReportsTheRecordsBeforeTheFailure) {
+    testing::WriteFileBytes(
+        log,
+        "03-05-1998 21:16:50.55 - Dialing.\r\n03-05-1998 21:16:55.00 - Connection established\r\n"
+        "03-05-1998 21:17:40.00 - Hanging up the modem.\r\n"
+        "03-06-1998 21:16:50.55 - Dialing.\r\n03-06-1998 21:16:55.00 - Connection established\r\n"
+        "03-06-1998 21:17:40.00 - Hanging up the modem.\r\n");
+    const std::filesystem::path settings = scratch / "dear-dials.ini";
+    testing::WriteFileBytes(settings, "[PRICES]\r\nDIALPRICE=1E38\r\n");
+    const auto failed = [](const Outcome& outcome) {
+        EXPECT_EQ(outcome.status, 1) << outcome;
+        EXPECT_NE(outcome.err.find("Floating point overflow"), std::string::npos) << outcome;
+    };
+
+    const Outcome report = Run(On(settings, {"--format", "json"}));
+    failed(report);
+    const Json document = Json::parse(report.out);
+    ASSERT_EQ(document.at("calls").size(), 1u);
+    EXPECT_EQ(document.at("calls")[0].at("date"), "1998-03-05");
+    ASSERT_EQ(document.at("dials_per_day").size(), 1u);
+    EXPECT_EQ(document.at("dials_per_day")[0].at("dials"), 1);
+    const Outcome csv = Run(On(settings, {"--format", "csv"}));
+    failed(csv);
+    EXPECT_EQ(CsvTable(csv.out).size(), 1u);
+
+    for (const std::string grouping : {"month", "hour"}) {
+        SCOPED_TRACE(grouping);
+        const Outcome summary = Run(On(settings, {"--summary", grouping, "--format", "json"}));
+        failed(summary);
+        const Json totals = Json::parse(summary.out).at("totals");
+        EXPECT_EQ(totals.at("dials"), 1);
+        EXPECT_EQ(totals.at("connects"), 1);
+        EXPECT_EQ(totals.at("dial_price").at("value"), 1e38);
+    }
+}
+
 TEST_F(ReportFormatsTest, CsvCentsKeepThePointWhateverTheRegionalSettings) {
     testing::WriteFileBytes(log, generator::CallLog(3, 50));
     RegionalSettings odd = RegionalSettings::Neutral();
