@@ -17,25 +17,12 @@ constexpr std::array<std::string_view, 4> kConnects = {
 }  // namespace
 
 DenseLog::DenseLog(std::uint64_t seed, std::uint64_t callsPerDay, std::uint64_t sizeBytes)
-    : state_(seed), sizeBytes_(sizeBytes), day_(DaysFromCivil(1996, 1, 1)) {
+    : random_{seed}, sizeBytes_(sizeBytes), day_(DaysFromCivil(1996, 1, 1)) {
     const std::int64_t slot =
         kCentisecondsPerDay / static_cast<std::int64_t>(std::max<std::uint64_t>(callsPerDay, 1));
     meanPause_ = std::max<std::int64_t>(slot - kMeanCall, kMinute);
     chunk_.reserve(kChunkBytes + 256);
-    centisecond_ = Between(0, meanPause_);
-}
-
-std::uint64_t DenseLog::Next() {
-    // splitmix64, as the large log uses.
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-std::int64_t DenseLog::Between(std::int64_t low, std::int64_t high) {
-    const auto width = static_cast<std::uint64_t>(high - low) + 1;
-    return low + static_cast<std::int64_t>(Next() % width);
+    centisecond_ = random_.Between(0, meanPause_);
 }
 
 std::uint64_t DenseLog::Write(const Sink& sink) {
@@ -49,23 +36,23 @@ std::uint64_t DenseLog::Write(const Sink& sink) {
 }
 
 void DenseLog::Session() {
-    Advance(Between(kMinute, 2 * meanPause_ - kMinute));
+    Advance(random_.Between(kMinute, 2 * meanPause_ - kMinute));
     Line("Opening Modem");
     Line("Initializing modem.");
     Line("Send: ATZ");
     Line("Recv: OK");
-    const bool via173 = Between(0, 2) == 0;
-    if (Between(0, 9) == 0) {
+    const bool via173 = random_.Between(0, 2) == 0;
+    if (random_.Between(0, 9) == 0) {
         Dial(via173);
         Line("Recv: BUSY");
         Line("Hanging up the modem.");
-        Advance(Between(5, 60) * kSecond);
+        Advance(random_.Between(5, 60) * kSecond);
     }
     Dial(via173);
     Line("Recv: CONNECT 28800/ARQ/V34/LAPM/V42BIS");
-    Line(kConnects[static_cast<std::size_t>(Between(0, kConnects.size() - 1))]);
+    Line(kConnects[static_cast<std::size_t>(random_.Between(0, kConnects.size() - 1))]);
     Line("Data compression on.");
-    Advance(Between(kMinute, 2 * kMeanCall - kMinute));
+    Advance(random_.Between(kMinute, 2 * kMeanCall - kMinute));
     Line("Hanging up the modem.");
     Line("Hardware hangup by lowering DTR.");
     Line("Closing modem.");
@@ -74,7 +61,7 @@ void DenseLog::Session() {
 void DenseLog::Dial(bool via173) {
     Line("Dialing.");
     Line(via173 ? "Send: ATDT*###*(##)######" : "Send: ATDT########");
-    Advance(Between(15, 40) * kSecond);
+    Advance(random_.Between(15, 40) * kSecond);
 }
 
 void DenseLog::Advance(std::int64_t centiseconds) {
@@ -89,7 +76,7 @@ void DenseLog::Line(std::string_view event) {
         return;
     }
     AppendLine(chunk_, View(DateTextOf(day_)), View(TimeTextOf(centisecond_)), event);
-    Advance(Between(1, 30));
+    Advance(random_.Between(1, 30));
     if (chunk_.size() >= kChunkBytes) {
         Flush();
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "log_generator/log_lines.h"
+#include "log_generator/split_mix_random.h"
 
 namespace quorvel::generator {
 
@@ -26,9 +27,6 @@ public:
     std::uint64_t Write(const Sink& sink);
 
 private:
-    std::uint64_t Next();
-    std::int64_t Between(std::int64_t low, std::int64_t high);
-
     void Session();
     void Dial(bool via173);
     void Line(std::string_view event);
@@ -36,7 +34,7 @@ private:
     void Flush();
     bool Full() const { return written_ + chunk_.size() >= sizeBytes_; }
 
-    std::uint64_t state_;
+    SplitMixRandom random_;
     std::uint64_t sizeBytes_;
     std::int64_t meanPause_;  // centiseconds between the end of a call and the next session
     std::int64_t day_;        // days since 1970-01-01

@@ -22,21 +22,6 @@ constexpr std::array<int, 6> kSpeeds = {14400, 19200, 26400, 28800, 31200, 33600
 
 }  // namespace
 
-std::uint64_t LargeLog::Random::Next() {
-    // splitmix64: fast, and good enough to look irregular.
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-std::int64_t LargeLog::Random::Between(std::int64_t low, std::int64_t high) {
-    const auto width = static_cast<std::uint64_t>(high - low) + 1;
-    return low + static_cast<std::int64_t>(Next() % width);
-}
-
-bool LargeLog::Random::Chance(int percent) { return Between(0, 99) < percent; }
-
 LargeLog::LargeLog(std::uint64_t seed, std::uint64_t sizeBytes)
     : random_{seed},
       sizeBytes_(sizeBytes),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "log_generator/log_lines.h"
+#include "log_generator/split_mix_random.h"
 
 namespace quorvel::generator {
 
@@ -26,14 +27,6 @@ public:
     std::uint64_t Write(const Sink& sink);
 
 private:
-    struct Random {
-        std::uint64_t state;
-        std::uint64_t Next();
-        // Uniform in [low, high].
-        std::int64_t Between(std::int64_t low, std::int64_t high);
-        bool Chance(int percent);
-    };
-
     void Session();
     // One dial attempt; gives true when it connected.
     bool Dial();
@@ -46,7 +39,7 @@ private:
     void Flush();
     bool Full() const { return written_ + used_ >= sizeBytes_; }
 
-    Random random_;
+    SplitMixRandom random_;
     std::uint64_t sizeBytes_;
     std::int64_t meanPauseSeconds_;
     std::int64_t day_;          // days since 1970-01-01
