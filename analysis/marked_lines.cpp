@@ -12,6 +12,7 @@
 
 #include "analysis/date_field.h"
 #include "analysis/internal/line_layout.h"
+#include "platform/interruption.h"
 
 namespace quorvel {
 
@@ -239,6 +240,9 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
             }
         }
         if (current_ == &none_) {
+            // A signal is honoured here too: a device that never ends and never ends a line,
+            // such as /dev/zero, gives the reading's progress no line to stop at.
+            ThrowIfInterrupted();
             current_ = &Await(reading_++);
             next_ = 0;
             tokenLinesWritten_ = 0;

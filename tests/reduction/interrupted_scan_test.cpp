@@ -10,6 +10,7 @@
 #include <string>
 
 #include "log_generator/call_log.h"
+#include "platform/file_faults.h"
 #include "platform/interruption.h"
 #include "tests/analysis/analysis_support.h"
 #include "tests/reduction/reducing_bench.h"
@@ -113,6 +114,48 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Reading a device that never ends and holds no line end: the signal raised as its third chunk
+// is read still stops the run, in the date lists' pass and in the scan alike.
+class SignalAtThirdRead : public FileFaults {
+public:
+    explicit SignalAtThirdRead(PlannedInterruption& interruption) : interruption_(interruption) {}
+
+    int ErrorFor(FileOperation operation, const std::filesystem::path&) const override {
+        if (operation == FileOperation::Read && ++reads_ == 3) {
+            interruption_.Raise(SIGINT);
+        }
+        return 0;
+    }
+
+private:
+    PlannedInterruption& interruption_;
+    mutable int reads_ = 0;
+};
+
+TEST(InterruptedScanTest, AnEndlessDeviceAsTheLogStopsAtTheSignal) {
+    for (const bool firstShow : {true, false}) {
+        ScratchDirectory directory;
+        HeadlessWindow window;
+        UseDefaultSettings(window.MutableSettings(), directory.Path());
+        window.MutableSettings().ModemLogPath = "/dev/zero";
+        PlannedInterruption interruption;
+        const SignalAtThirdRead faults(interruption);
+        TReadLog readLog(window, faults);
+        readLog.Init();
+        try {
+            if (firstShow) {
+                readLog.FillDateLists(window.FromList(), window.ToList());
+            } else {
+                readLog.Analyse("", "");
+            }
+            FAIL() << "the read of /dev/zero was not interrupted";
+        } catch (const Interrupted& interrupted) {
+            EXPECT_EQ(interrupted.Signal(), SIGINT);
+        }
+        EXPECT_TRUE(window.Messages().empty());
+    }
+}
 
 // A signal between the end of the scan and the commit still stops the run with the log as it
 // was: the commit is where there is no way back.
