@@ -57,6 +57,7 @@ void TextFile::Reset(const std::filesystem::path& path) {
     writeBehind_ = false;
     written_ = 0;
     syncRequested_ = 0;
+    cutAtClose_ = false;
 }
 
 void TextFile::Attach(int fd, bool writing) {
@@ -112,11 +113,6 @@ int TextFile::OpenForWriting(const std::filesystem::path& path, FileHandle& file
     if (Injected(FileOperation::OpenWrite) != 0 || !file.IsOpen()) {
         return -1;
     }
-    try {
-        file.Truncate(0);
-    } catch (const InOutError&) {
-        return -1;
-    }
     const int fd = file.Duplicate();
     if (fd < 0) {
         return -1;
@@ -126,6 +122,9 @@ int TextFile::OpenForWriting(const std::filesystem::path& path, FileHandle& file
         return -1;
     }
     Attach(fd, true);
+    // Emptied only at Close: an old file's pages are overwritten rather than freed and
+    // allocated again, and a file emptied first is flushed by some file systems as it closes.
+    cutAtClose_ = true;
     return 0;
 }
 
@@ -278,6 +277,15 @@ void TextFile::Seek(std::uint64_t position) {
 
 void TextFile::Write(std::string_view bytes) {
     RequireWriting();
+    if (bytes.size() >= kBufferSize) {
+        // Already gathered by the caller: copying it through the buffer would only cost.
+        FlushBuffer();
+        std::size_t written = 0;
+        if (const int error = WriteOut(bytes.data(), bytes.size(), written); error != 0) {
+            throw SystemFileError(error);
+        }
+        return;
+    }
     while (!bytes.empty()) {
         if (end_ == kBufferSize) {
             FlushBuffer();
@@ -296,28 +304,35 @@ void TextFile::WriteLine(std::string_view line) {
 
 void TextFile::FlushBuffer() {
     std::size_t written = 0;
-    while (written < end_) {
+    if (const int error = WriteOut(buffer_.get(), end_, written); error != 0) {
+        // Keep what is still pending, so that a later Close reports the loss again.
+        std::memmove(buffer_.get(), buffer_.get() + written, end_ - written);
+        end_ -= written;
+        throw SystemFileError(error);
+    }
+    end_ = 0;
+}
+
+int TextFile::WriteOut(const char* bytes, std::size_t size, std::size_t& written) {
+    written = 0;
+    while (written < size) {
         const int injected = Injected(FileOperation::Write);
-        const ssize_t count =
-            injected != 0 ? -1 : ::write(fd_, buffer_.get() + written, end_ - written);
+        const ssize_t count = injected != 0 ? -1 : ::write(fd_, bytes + written, size - written);
         if (count < 0) {
             const int error = injected != 0 ? injected : errno;
             if (error == EINTR) {
                 continue;
             }
-            // Keep what is still pending, so that a later Close reports the loss again.
-            std::memmove(buffer_.get(), buffer_.get() + written, end_ - written);
-            end_ -= written;
-            throw SystemFileError(error);
+            return error;
         }
         written += static_cast<std::size_t>(count);
         written_ += static_cast<std::uint64_t>(count);
     }
-    end_ = 0;
     if (writeBehind_ && written_ - syncRequested_ >= kWriteBehindStep) {
         syncRequested_ = written_;
         SyncBehind();
     }
+    return 0;
 }
 
 void TextFile::SyncBehind() {
@@ -363,6 +378,10 @@ void TextFile::Close() {
             FlushBuffer();
         } catch (const InOutError& failure) {
             flushFailure = failure;
+        }
+        // Whatever the flush left out, nothing of an earlier content may stay behind.
+        if (cutAtClose_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0 && !flushFailure) {
+            flushFailure = SystemFileError(errno);
         }
     }
     const int syncError = StopWritingBehind();

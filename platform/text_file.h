@@ -81,8 +81,9 @@ public:
     int CreateNew(const std::filesystem::path& path, std::optional<unsigned> exactPermissions);
 
     // Binds the file to `path` and writes, from its start, through a copy of the descriptor
-    // of `file`, which is emptied: for a file that was opened and checked with care. Gives 0
-    // when open, -1 on any failure.
+    // of `file`: for a file that was opened and checked with care. Its old bytes are
+    // overwritten, and what is left of them is cut off at Close, also when that closes after a
+    // failure. Gives 0 when open, -1 on any failure.
     int OpenForWriting(const std::filesystem::path& path, FileHandle& file);
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -161,6 +162,9 @@ private:
     bool Fill();
     bool NextLineInFull(std::string_view& line, std::size_t keep);
     void FlushBuffer();
+    // Writes bytes[0, size) at the file's position; gives the errno value of a write that
+    // failed, or 0, and in `written` the bytes written before the failure.
+    int WriteOut(const char* bytes, std::size_t size, std::size_t& written);
     void SyncBehind();
     // Ends WriteBehind; gives the errno value of a sync of it that failed, or 0.
     int StopWritingBehind();
@@ -181,6 +185,7 @@ private:
     std::unique_ptr<BackgroundSync> behind_;  // started once there is enough to sync
     std::uint64_t written_ = 0;               // write mode: bytes written to the file
     std::uint64_t syncRequested_ = 0;         // written_ when behind_ was last asked to sync
+    bool cutAtClose_ = false;                 // Close cuts the file to written_
 };
 
 // The InOutError for a failed system call: what() is strerror(errorNumber).

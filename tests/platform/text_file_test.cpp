@@ -193,6 +193,41 @@ TEST(TextFileTest, EndsEveryWrittenLineWithCarriageReturnAndLineFeed) {
     EXPECT_EQ(ReadFileBytes(scratch / "out.txt"), "first\r\n\r\n" + big + "\r\nraw");
 }
 
+// A guarded file is written over, not emptied first: nothing of the longer old content may be
+// left after Close, not after a large write that bypasses the buffer, and not when a write
+// failed and the file is closed quietly on the way out.
+TEST(TextFileTest, WritingThroughAGuardedFileLeavesNoneOfItsOldBytes) {
+    ScratchDirectory scratch;
+    const std::filesystem::path path = scratch / "temp.txt";
+    const std::string old(2 << 20, 'o');
+    const std::string big(300 << 10, 'n');
+    PlannedFaults faults;
+    struct Case {
+        const char* name;
+        bool failWrite;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"closed", false, "new\r\n" + big},
+                          Case{"failed write, closed quietly", true, "new\r\n"}}) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(path, old);
+        FileHandle guard(path, FileHandle::Access::ReadWrite);
+        TextFile file(faults);
+        ASSERT_EQ(file.OpenForWriting(path, guard), 0);
+        file.WriteLine("new");
+        file.Sync();
+        if (c.failWrite) {
+            const ScopedFaults scoped(faults, Failing({{FileOperation::Write, ENOSPC}}));
+            EXPECT_THROW(file.Write(big), InOutError);
+            file.CloseQuietly();
+        } else {
+            file.Write(big);
+            file.Close();
+        }
+        EXPECT_EQ(ReadFileBytes(path), c.expected);
+    }
+}
+
 // Writing behind keeps every byte in order while the syncs run beside the writer, and a sync
 // that failed there is reported, even to a writer that only closes the file: the system tells
 // one caller only.
