@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <streambuf>
 #include <utility>
 
 namespace quorvel {
@@ -65,7 +66,18 @@ ReportWindow::~ReportWindow() {
 void ReportWindow::AppendLine(std::string_view line) {
     if (linesMode_ == ReportLines::Stream) {
         ClearProgressBeforeOutput();
-        out_ << line << '\n';
+        // Straight to the buffer: a line for every call makes the stream's checks per insertion
+        // a cost of their own.
+        std::streambuf* const buffer = out_.rdbuf();
+        if (!out_.good() || buffer == nullptr) {
+            out_.setstate(std::ios::badbit);  // as an insertion into such a stream does
+            return;
+        }
+        const auto size = static_cast<std::streamsize>(line.size());
+        if (buffer->sputn(line.data(), size) != size ||
+            buffer->sputc('\n') == std::streambuf::traits_type::eof()) {
+            out_.setstate(std::ios::badbit);
+        }
         return;
     }
     if (linesMode_ == ReportLines::Discard) {

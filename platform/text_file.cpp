@@ -22,6 +22,8 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 // Room after the valid bytes for the sentinel and for whole-vector loads that start before it.
 constexpr std::size_t kPadding = 64;
 constexpr char kSentinel = '\r';
+// Bytes that one Write hands to the system as they are, with what is buffered before them.
+constexpr std::size_t kDirectWriteBytes = 16 * 1024;
 // How much WriteBehind lets pile up before it syncs: each sync waits for the whole disk cache.
 constexpr std::uint64_t kWriteBehindStep = 16 << 20;
 
@@ -277,8 +279,8 @@ void TextFile::Seek(std::uint64_t position) {
 
 void TextFile::Write(std::string_view bytes) {
     RequireWriting();
-    if (bytes.size() >= kBufferSize) {
-        // Already gathered by the caller: copying it through the buffer would only cost.
+    if (bytes.size() >= kDirectWriteBytes) {
+        // Gathered by the caller already: copying it through the buffer would only cost.
         FlushBuffer();
         std::size_t written = 0;
         if (const int error = WriteOut(bytes.data(), bytes.size(), written); error != 0) {
