@@ -125,8 +125,11 @@ MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t k
         for (unsigned i = 0; i < chunking.threads; ++i) {
             threads_.emplace_back([this] { Work(); });
         }
+        if (tokenLinesTo_ != nullptr) {
+            tokenLinesBehind_.emplace(*tokenLinesTo_);
+        }
     } catch (const std::system_error&) {
-        // Fewer threads, or none: the reader marks what no thread takes.
+        // Fewer threads, or none: the reader marks what no thread takes, and writes itself.
     }
 }
 
@@ -220,7 +223,12 @@ void MarkedLines::Release() {
 bool MarkedLines::NextChunk(MarkedLine& line) {
     while (!finished_) {
         if (current_ != &none_) {
-            WriteTokenLines(current_->tokenLines.size());
+            if (tokenLinesBehind_) {
+                // Only a failing reader writes part of a chunk's lines, and then stops.
+                tokenLinesBehind_->HandOver(current_->tokenLines);
+            } else {
+                WriteTokenLines(current_->tokenLines.size());
+            }
             if (current_->lastLineStart) {
                 lastLineStart_ = *current_->lastLineStart;
             }
@@ -229,6 +237,9 @@ bool MarkedLines::NextChunk(MarkedLine& line) {
                 next_ = 0;
                 tokenLinesWritten_ = 0;
             } else if (current_->end) {
+                if (tokenLinesBehind_) {
+                    tokenLinesBehind_->Drain();
+                }
                 end_ = *current_->end;
                 finished_ = true;
                 // No thread reads the file any more once the last line is given.
@@ -272,6 +283,10 @@ void MarkedLines::WriteTokenLines(std::size_t upTo) {
 }
 
 void MarkedLines::WriteTokenLinesBeforeLast() {
+    // The chunks handed over come first; after a write that failed, nothing more is written.
+    if (tokenLinesBehind_ && !tokenLinesBehind_->WaitUntilWritten()) {
+        return;
+    }
     const std::vector<MarkedLine>& lines = current_->lines;
     std::size_t bytes = 0;
     for (std::size_t i = 0; i + 1 < next_ && i < lines.size(); ++i) {
@@ -294,11 +309,6 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
     chunk.failure = nullptr;
     if (!chunk.bytes) {
         chunk.bytes = MakePageBuffer(kLead + chunkBytes_ + overlap_ + kMaskBytes);
-        // Room for a chunk of nothing but token lines, which gain a byte or two of line end
-        // each, so that the text does not double its room on the last few.
-        if (tokenLinesTo_ != nullptr) {
-            chunk.tokenLines.reserve(chunkBytes_ + chunkBytes_ / 8 + overlap_);
-        }
     }
     const std::uint64_t start = index * chunkBytes_;
     const std::size_t before = start > 0 ? 1 : 0;
@@ -349,6 +359,13 @@ void MarkedLines::MarkRound(Chunk& chunk, std::size_t from) const {
     const std::size_t lineLimit = chunk.fileEnded ? size : std::min(size, chunkBytes_);
     chunk.lines.clear();
     chunk.tokenLines.clear();
+    // Room for a chunk of nothing but token lines, which gain a byte or two of line end each,
+    // so that the text does not double its room on the last few; a text handed back by
+    // tokenLinesBehind_ may start without any.
+    if (const std::size_t room = chunkBytes_ + chunkBytes_ / 8 + overlap_;
+        tokenLinesTo_ != nullptr && chunk.tokenLines.capacity() < room) {
+        chunk.tokenLines.reserve(room);
+    }
     chunk.resume.reset();
     // The date text of the line before, when that line was long enough to be compared.
     std::optional<DateField> previousDate;

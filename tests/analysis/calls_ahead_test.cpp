@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/number_format.h"
 #include "tests/analysis/analysis_support.h"
+#include "tests/support/planned_faults.h"
 
 // The calls are priced on the marking threads and only added up on the reader. Whatever the
 // chunks, the lines, messages, totals and the temporary file must be those of a reading that
@@ -198,6 +202,50 @@ TEST(CallsAheadTest, ATotalThatOverflowsEndsTheRunAtItsCall) {
         EXPECT_TRUE(bench.window.events[1].starts_with(std::string(kMonday) + " : 11:00-11:01 = "));
         EXPECT_EQ(ReadFileBytes(bench.settings().TempFilePath), tokenLinesBefore);
         EXPECT_EQ(bench.readLog.Totals.Connects, 3u);
+    }
+}
+
+// The token lines of whole chunks are written while the reader goes on. A write of the
+// temporary file that fails still ends the run with the system's message, and nothing is
+// written after it: the file holds the start of the token lines, not all of them.
+TEST(CallsAheadTest, ATempFileThatCannotBeWrittenEndsTheRunAndGetsNothingAfterTheFailure) {
+    std::string log;
+    while (log.size() < (3u << 20)) {
+        log += Call("10:00", "10:05");
+    }
+    std::string tokenLines;
+    for (std::size_t start = 0; start < log.size();) {
+        const std::size_t end = log.find("\r\n", start) + 2;
+        const std::string_view text(log.data() + start, end - start);
+        if (text.find(kOther) == std::string_view::npos) {
+            tokenLines += text;
+        }
+        start = end;
+    }
+    for (const LogChunking& chunking :
+         {LogChunking{4096, 3, 0}, LogChunking{65536, 3, 0}, LogChunking{65536, 0, 0}}) {
+        SCOPED_TRACE(Describe(chunking));
+        Bench bench;
+        PlannedFaults faults;
+        TReadLog readLog(bench.window, faults);
+        readLog.Init();
+        readLog.LogChunks = chunking;
+        WriteFileBytes(bench.settings().ModemLogPath, log);
+        const std::filesystem::path temp = bench.settings().TempFilePath;
+        std::atomic<int> writes = 0;
+        const ScopedFaults failing(faults, [&](FileOperation operation,
+                                               const std::filesystem::path& path) {
+            return operation == FileOperation::Write && path == temp && ++writes == 3 ? ENOSPC : 0;
+        });
+        try {
+            readLog.Analyse(std::string(kMonday), std::string(kMonday));
+            ADD_FAILURE() << "the failed write did not reach the caller";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), "No space left on device");
+        }
+        const std::string written = ReadFileBytes(temp);
+        EXPECT_LT(written.size(), tokenLines.size());
+        EXPECT_TRUE(tokenLines.starts_with(written));
     }
 }
 

@@ -1,0 +1,82 @@
+#include "analysis/token_lines_behind.h"
+
+#include <utility>
+
+#include "analysis/marked_lines.h"
+
+namespace quorvel {
+
+TokenLinesBehind::TokenLinesBehind(TokenLinesSink& sink)
+    : sink_(sink), thread_([this] { Work(); }) {}
+
+TokenLinesBehind::~TokenLinesBehind() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void TokenLinesBehind::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return queued_ > 0 || stopping_; });
+        if (queued_ == 0) {
+            return;
+        }
+        std::string& text = texts_[next_];
+        if (!failure_) {
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                sink_.Write(text);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            failure_ = failure;
+        }
+        text.clear();
+        next_ = (next_ + 1) % kTexts;
+        --queued_;
+        changed_.notify_all();
+    }
+}
+
+void TokenLinesBehind::ThrowFailureLocked(std::unique_lock<std::mutex>& lock) {
+    if (failure_ && !failureThrown_) {
+        failureThrown_ = true;
+        const std::exception_ptr failure = failure_;
+        lock.unlock();
+        std::rethrow_exception(failure);
+    }
+}
+
+void TokenLinesBehind::HandOver(std::string& lines) {
+    std::unique_lock lock(mutex_);
+    ThrowFailureLocked(lock);
+    if (lines.empty()) {
+        return;
+    }
+    changed_.wait(lock, [this] { return queued_ < kTexts; });
+    std::string& slot = texts_[(next_ + queued_) % kTexts];
+    slot.swap(lines);
+    ++queued_;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void TokenLinesBehind::Drain() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queued_ == 0; });
+    ThrowFailureLocked(lock);
+}
+
+bool TokenLinesBehind::WaitUntilWritten() noexcept {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queued_ == 0; });
+    return !failure_;
+}
+
+}  // namespace quorvel
