@@ -62,21 +62,29 @@ void TokenLinesBehind::HandOver(std::string& lines) {
     changed_.wait(lock, [this] { return queued_ < kTexts; });
     std::string& slot = texts_[(next_ + queued_) % kTexts];
     slot.swap(lines);
-    ++queued_;
+    const bool wake = ++queued_ >= kTextsToWake;
     lock.unlock();
-    changed_.notify_all();
+    if (wake) {
+        changed_.notify_all();
+    }
 }
 
 void TokenLinesBehind::Drain() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queued_ == 0; });
+    WaitUntilWrittenLocked(lock);
     ThrowFailureLocked(lock);
 }
 
 bool TokenLinesBehind::WaitUntilWritten() noexcept {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queued_ == 0; });
+    WaitUntilWrittenLocked(lock);
     return !failure_;
+}
+
+void TokenLinesBehind::WaitUntilWrittenLocked(std::unique_lock<std::mutex>& lock) {
+    // The thread may sleep on fewer texts than wake it.
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return queued_ == 0; });
 }
 
 }  // namespace quorvel

@@ -36,10 +36,13 @@ public:
     bool WaitUntilWritten() noexcept;
 
 private:
-    static constexpr std::size_t kTexts = 4;
+    static constexpr std::size_t kTexts = 6;
+    // Texts queued before the thread is woken: each wake-up costs the reader a system call.
+    static constexpr std::size_t kTextsToWake = 3;
 
     void Work();
     void ThrowFailureLocked(std::unique_lock<std::mutex>& lock);
+    void WaitUntilWrittenLocked(std::unique_lock<std::mutex>& lock);
 
     TokenLinesSink& sink_;
     // A ring, written from `next_` on, `queued_` of them; the thread holds texts_[next_] without
