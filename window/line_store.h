@@ -6,13 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_ahead.h"
+
 namespace quorvel {
 
 // The information window's lines as their bytes: the text in large blocks and, beside it,
 // where each line ends, so that millions of lines cost their bytes, 4 more a line and at most
-// one block in reserve. Lines are only appended, or all dropped at once.
+// two blocks in reserve: from its second block on, a store has its next one made ahead on a
+// thread of its own. Lines are only appended, or all dropped at once.
 class LineStore {
 public:
+    LineStore() = default;
+    // Takes the lines over; a block made ahead for `other` stays behind.
+    LineStore(LineStore&& other) noexcept;
+
     void Append(std::string_view line);
     // Drops every line and gives their memory back.
     void Clear();
@@ -61,6 +68,7 @@ private:
     const Block& BlockOf(std::size_t index) const;
     std::size_t LineCountOf(std::size_t run) const;
 
+    BlockAhead ahead_{kBlockBytes};
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<std::uint32_t[]>> ends_;
     std::size_t count_ = 0;

@@ -1,0 +1,105 @@
+#include "platform/block_ahead.h"
+
+#include <system_error>
+#include <utility>
+
+namespace quorvel {
+namespace {
+
+// The smallest page there is; larger pages are touched as often as needed, and more.
+constexpr std::size_t kPageBytes = 4096;
+
+}  // namespace
+
+BlockAhead::BlockAhead(std::size_t bytes, Make make) : bytes_(bytes), make_(std::move(make)) {}
+
+BlockAhead::~BlockAhead() {
+    if (worker_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+}
+
+std::unique_ptr<char[]> BlockAhead::MakeUninitialised(std::size_t bytes) {
+    return std::make_unique_for_overwrite<char[]>(bytes);
+}
+
+std::unique_ptr<char[]> BlockAhead::MakeTouched() const {
+    std::unique_ptr<char[]> block = make_(bytes_);
+    for (std::size_t at = 0; at < bytes_; at += kPageBytes) {
+        block[at] = 0;
+    }
+    return block;
+}
+
+std::unique_ptr<char[]> BlockAhead::Take() {
+    std::unique_lock lock(mutex_);
+    if (!worker_.joinable()) {
+        try {
+            worker_ = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No thread: every block is made when it is taken.
+            lock.unlock();
+            return make_(bytes_);
+        }
+    }
+    std::unique_ptr<char[]> block;
+    std::exception_ptr failure;
+    if (asked_) {
+        changed_.wait(lock, [this] { return ready_ || failure_; });
+        block = std::move(ready_);
+        failure = std::exchange(failure_, nullptr);
+    }
+    asked_ = true;
+    lock.unlock();
+    changed_.notify_all();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return block ? std::move(block) : make_(bytes_);
+}
+
+void BlockAhead::Drop() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !making_; });
+    std::unique_ptr<char[]> dropped = std::move(ready_);
+    failure_ = nullptr;
+    asked_ = false;
+    lock.unlock();
+}
+
+std::size_t BlockAhead::HeldBytes() const {
+    const std::lock_guard lock(mutex_);
+    return asked_ ? bytes_ : 0;
+}
+
+void BlockAhead::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock,
+                      [this] { return stopping_ || (asked_ && !ready_ && !failure_ && !making_); });
+        if (stopping_) {
+            return;
+        }
+        making_ = true;
+        lock.unlock();
+        std::unique_ptr<char[]> block;
+        std::exception_ptr failure;
+        try {
+            block = MakeTouched();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        making_ = false;
+        ready_ = std::move(block);
+        failure_ = failure;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace quorvel
