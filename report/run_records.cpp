@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kOrderBits = 64;
 // Batches waiting for the compacting thread at most, so that a slow compaction holds the
 // records back.
-constexpr std::size_t kMostQueued = 4;
+constexpr std::size_t kMostQueued = 8;
 
 }  // namespace
 
