@@ -1,5 +1,7 @@
 #include "platform/block_ahead.h"
 
+#include <sys/mman.h>
+
 #include <system_error>
 #include <utility>
 
@@ -24,19 +26,24 @@ BlockAhead::~BlockAhead() {
     }
 }
 
-std::unique_ptr<char[]> BlockAhead::MakeUninitialised(std::size_t bytes) {
-    return std::make_unique_for_overwrite<char[]>(bytes);
+AlignedBlock BlockAhead::MakeAligned(std::size_t bytes) {
+    AlignedBlock block(static_cast<char*>(::operator new[](bytes, AlignedBlockDelete::kAlignment)));
+    if (const std::size_t whole = bytes / kHugePageBytes * kHugePageBytes; whole > 0) {
+        // Only a hint: in small pages the block works the same.
+        madvise(block.get(), whole, MADV_HUGEPAGE);
+    }
+    return block;
 }
 
-std::unique_ptr<char[]> BlockAhead::MakeTouched() const {
-    std::unique_ptr<char[]> block = make_(bytes_);
+AlignedBlock BlockAhead::MakeTouched() const {
+    AlignedBlock block = make_(bytes_);
     for (std::size_t at = 0; at < bytes_; at += kPageBytes) {
         block[at] = 0;
     }
     return block;
 }
 
-std::unique_ptr<char[]> BlockAhead::Take() {
+AlignedBlock BlockAhead::Take() {
     std::unique_lock lock(mutex_);
     if (!worker_.joinable()) {
         try {
@@ -47,7 +54,7 @@ std::unique_ptr<char[]> BlockAhead::Take() {
             return make_(bytes_);
         }
     }
-    std::unique_ptr<char[]> block;
+    AlignedBlock block;
     std::exception_ptr failure;
     if (asked_) {
         changed_.wait(lock, [this] { return ready_ || failure_; });
@@ -66,7 +73,7 @@ std::unique_ptr<char[]> BlockAhead::Take() {
 void BlockAhead::Drop() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !making_; });
-    std::unique_ptr<char[]> dropped = std::move(ready_);
+    AlignedBlock dropped = std::move(ready_);
     failure_ = nullptr;
     asked_ = false;
     lock.unlock();
@@ -87,7 +94,7 @@ void BlockAhead::Work() {
         }
         making_ = true;
         lock.unlock();
-        std::unique_ptr<char[]> block;
+        AlignedBlock block;
         std::exception_ptr failure;
         try {
             block = MakeTouched();

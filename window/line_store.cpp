@@ -17,11 +17,15 @@ void LineStore::Append(std::string_view line) {
     line = line.substr(0, std::min(line.size(), kLongestLine));
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < line.size()) {
         Block block;
-        block.capacity = std::max(kBlockBytes, line.size());
         // Not zero-filled: only what lines write is ever read.
-        block.text = blocks_.empty() || block.capacity != kBlockBytes
-                         ? std::make_unique_for_overwrite<char[]>(block.capacity)
-                         : ahead_.Take();
+        if (blocks_.empty() || line.size() > kBlockBytes) {
+            block.capacity =
+                std::max(blocks_.empty() ? kFirstBlockBytes : kBlockBytes, line.size());
+            block.text = BlockAhead::MakeAligned(block.capacity);
+        } else {
+            block.capacity = kBlockBytes;
+            block.text = ahead_.Take();
+        }
         block.firstLine = count_;
         blocks_.push_back(std::move(block));
     }

@@ -51,11 +51,13 @@ public:
 private:
     // Positions inside a block fit in 32 bits; a longer line keeps its first 4 GiB - 1 bytes.
     static constexpr std::size_t kLongestLine = UINT32_MAX;
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    // A store past its first block holds a long run's lines: its blocks fill huge pages.
+    static constexpr std::size_t kFirstBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockBytes = kHugePageBytes;
     static constexpr std::size_t kEndsPerChunk = std::size_t{1} << 14;
 
     struct Block {
-        std::unique_ptr<char[]> text;
+        AlignedBlock text;
         std::size_t capacity = 0;
         std::size_t used = 0;
         std::size_t firstLine = 0;

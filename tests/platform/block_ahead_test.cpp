@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -12,14 +13,18 @@ namespace {
 
 constexpr std::size_t kBytes = 3 * 4096 + 5;  // the last page only partly the block's
 
-// Blocks of the size asked for, each one whole and its own; one is held ahead while in use.
+// Blocks of the size asked for, each one whole and its own and on a huge page boundary; one is
+// held ahead while in use.
 TEST(BlockAheadTest, GivesWholeBlocksAndHoldsOneAhead) {
     BlockAhead ahead(kBytes);
     EXPECT_EQ(ahead.HeldBytes(), 0u);
-    std::unique_ptr<char[]> first = ahead.Take();
+    AlignedBlock first = ahead.Take();
     EXPECT_EQ(ahead.HeldBytes(), kBytes);
-    std::unique_ptr<char[]> second = ahead.Take();
+    AlignedBlock second = ahead.Take();
     ASSERT_NE(first.get(), second.get());
+    for (const char* start : {first.get(), second.get()}) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(start) % kHugePageBytes, 0u);
+    }
     std::memset(first.get(), 'a', kBytes);
     std::memset(second.get(), 'b', kBytes);
     EXPECT_EQ(first[kBytes - 1], 'a');
@@ -39,7 +44,7 @@ TEST(BlockAheadTest, AFailureOnTheThreadReachesTheTakeThatNeededTheBlock) {
         if (std::this_thread::get_id() != caller && failOnThread.exchange(false)) {
             throw std::bad_alloc();
         }
-        return std::make_unique<char[]>(bytes);
+        return BlockAhead::MakeAligned(bytes);
     });
     EXPECT_NE(ahead.Take(), nullptr);  // made here: none was made ahead yet
     EXPECT_THROW(ahead.Take(), std::bad_alloc);
