@@ -13,6 +13,15 @@ constexpr std::size_t kPageBytes = 4096;
 
 }  // namespace
 
+AlignedBlock MakeAlignedBlock(std::size_t bytes) {
+    AlignedBlock block(static_cast<char*>(::operator new[](bytes, AlignedBlockDelete::kAlignment)));
+    if (const std::size_t whole = bytes / kHugePageBytes * kHugePageBytes; whole > 0) {
+        // Only a hint: in small pages the block works the same.
+        madvise(block.get(), whole, MADV_HUGEPAGE);
+    }
+    return block;
+}
+
 BlockAhead::BlockAhead(std::size_t bytes, Make make) : bytes_(bytes), make_(std::move(make)) {}
 
 BlockAhead::~BlockAhead() {
@@ -24,15 +33,6 @@ BlockAhead::~BlockAhead() {
         changed_.notify_all();
         worker_.join();
     }
-}
-
-AlignedBlock BlockAhead::MakeAligned(std::size_t bytes) {
-    AlignedBlock block(static_cast<char*>(::operator new[](bytes, AlignedBlockDelete::kAlignment)));
-    if (const std::size_t whole = bytes / kHugePageBytes * kHugePageBytes; whole > 0) {
-        // Only a hint: in small pages the block works the same.
-        madvise(block.get(), whole, MADV_HUGEPAGE);
-    }
-    return block;
 }
 
 AlignedBlock BlockAhead::MakeTouched() const {

@@ -25,15 +25,15 @@ struct AlignedBlockDelete {
 };
 using AlignedBlock = std::unique_ptr<char[], AlignedBlockDelete>;
 
+// A block of `bytes` made at once, in huge pages where the system gives them.
+AlignedBlock MakeAlignedBlock(std::size_t bytes);
+
 class BlockAhead {
 public:
     using Make = std::function<AlignedBlock(std::size_t)>;
 
-    // A block of `bytes`, in huge pages where the system gives them.
-    static AlignedBlock MakeAligned(std::size_t bytes);
-
     // `make` gives a block of the size asked for, or throws.
-    explicit BlockAhead(std::size_t bytes, Make make = MakeAligned);
+    explicit BlockAhead(std::size_t bytes, Make make = MakeAlignedBlock);
     BlockAhead(const BlockAhead&) = delete;
     BlockAhead& operator=(const BlockAhead&) = delete;
     ~BlockAhead();

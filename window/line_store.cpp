@@ -21,7 +21,7 @@ void LineStore::Append(std::string_view line) {
         if (blocks_.empty() || line.size() > kBlockBytes) {
             block.capacity =
                 std::max(blocks_.empty() ? kFirstBlockBytes : kBlockBytes, line.size());
-            block.text = BlockAhead::MakeAligned(block.capacity);
+            block.text = MakeAlignedBlock(block.capacity);
         } else {
             block.capacity = kBlockBytes;
             block.text = ahead_.Take();

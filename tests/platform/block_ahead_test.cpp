@@ -44,7 +44,7 @@ TEST(BlockAheadTest, AFailureOnTheThreadReachesTheTakeThatNeededTheBlock) {
         if (std::this_thread::get_id() != caller && failOnThread.exchange(false)) {
             throw std::bad_alloc();
         }
-        return BlockAhead::MakeAligned(bytes);
+        return MakeAlignedBlock(bytes);
     });
     EXPECT_NE(ahead.Take(), nullptr);  // made here: none was made ahead yet
     EXPECT_THROW(ahead.Take(), std::bad_alloc);
