@@ -103,8 +103,8 @@ private:
             DateValue countedOn;
         };
 
-        // A kind a record, in the order the records came; the lines and the calls each keep
-        // theirs.
+        // One kind byte per record, in the order the records came; the lines and the calls
+        // each keep theirs.
         std::vector<std::uint8_t> kinds;
         std::vector<Line> lines;
         std::vector<Call> calls;
