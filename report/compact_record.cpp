@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <limits>
+
+#include "platform/extended_bits.h"
 
 namespace quorvel {
 namespace {
@@ -13,10 +14,6 @@ constexpr std::uint8_t kUsed173 = 1;
 
 bool SameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool SameBits(Real48 a, Real48 b) {
-    return a.Value() == b.Value() && std::signbit(a.Value()) == std::signbit(b.Value());
 }
 
 template <class Narrow, class Wide>
@@ -32,21 +29,30 @@ std::optional<Narrow> Narrowed(Wide value) {
 // 39 significand bits after the leading one make its six bytes.
 constexpr int kDroppedBits = 13;
 constexpr std::uint64_t kExponentBias = 1023 - 129;
+// The same from the extended value's own fields, which hold the integer bit and 24 more low
+// bits than a Real48 keeps: converting to double and back costs more than the rest of a record.
+constexpr int kExtendedDroppedBits = 24;
+constexpr int kPackedExponentBias = kExtendedBias - 129;
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
 
+// Nothing unless the six bytes give the price back bit for bit; a negative zero comes back
+// positive.
 std::optional<std::array<std::uint8_t, 6>> Packed(Real48 price) {
-    const double value = static_cast<double>(price.Value());
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const std::uint64_t exponent = (bits >> 52) & 0x7ff;
-    const std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    const long double value = price.Value();
+    const ExtendedFields fields = FieldsOf(value);
     std::uint64_t packed = 0;
-    if (exponent != 0 || significand != 0) {
-        if (exponent <= kExponentBias || exponent > kExponentBias + 255 ||
-            (significand & ((std::uint64_t{1} << kDroppedBits) - 1)) != 0) {
+    if (fields.Biased() != 0 || fields.significand != 0) {
+        const int exponent = fields.Biased() - kPackedExponentBias;
+        if (exponent < 1 || exponent > 255 || (fields.significand >> 63) == 0 ||
+            (fields.significand & ((std::uint64_t{1} << kExtendedDroppedBits) - 1)) != 0) {
             return std::nullopt;
         }
-        packed = (exponent - kExponentBias) << 39 | significand >> kDroppedBits;
+        packed = static_cast<std::uint64_t>(exponent) << 39 |
+                 (fields.significand >> kExtendedDroppedBits & kFractionMask);
+    } else if (fields.Negative()) {
+        return std::nullopt;
     }
-    packed |= (bits >> 63) << 47;
+    packed |= std::uint64_t{fields.Negative()} << 47;
     std::array<std::uint8_t, 6> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(packed >> (8 * i));
@@ -66,35 +72,6 @@ Real48 Unpacked(const std::array<std::uint8_t, 6>& bytes) {
                                                        << kDroppedBits;
     }
     return Real48::FromExtended(std::bit_cast<double>(bits));
-}
-
-bool SameDate(const RecordDate& a, const RecordDate& b) {
-    return a.DateText == b.DateText && a.Date.has_value() == b.Date.has_value() &&
-           (!a.Date || SameBits(*a.Date, *b.Date)) && SameBits(a.CountedOn, b.CountedOn);
-}
-
-bool SameRecord(const CountedLine& a, const CountedLine& b) {
-    return a.LineKind == b.LineKind && SameDate(a.When, b.When) && a.Hour == b.Hour &&
-           a.Minute == b.Minute && SameBits(a.DialPrice, b.DialPrice);
-}
-
-bool SameRecord(const PricedCall& a, const PricedCall& b) {
-    return SameDate(a.When, b.When) && a.StartHour == b.StartHour &&
-           a.StartMinute == b.StartMinute && a.EndHour == b.EndHour && a.EndMinute == b.EndMinute &&
-           a.NormalMinutes == b.NormalMinutes && a.CheapMinutes == b.CheapMinutes &&
-           a.FreeMinutes == b.FreeMinutes && a.Used173 == b.Used173 &&
-           SameBits(a.DialPrice, b.DialPrice) && SameBits(a.MinutesPrice, b.MinutesPrice) &&
-           SameBits(a.LinePrice, b.LinePrice) && SameBits(a.DialTotalAddend, b.DialTotalAddend);
-}
-
-// Gives `compact` only when it expands to `record` exactly.
-template <class Compact, class Record>
-std::optional<Compact> Checked(const Compact& compact, const Record& record,
-                               const PriceTable& prices) {
-    if (!SameRecord(Expanded(compact, record.When, prices), record)) {
-        return std::nullopt;
-    }
-    return compact;
 }
 
 }  // namespace
@@ -123,7 +100,8 @@ std::optional<CompactLine> Compacted(const CountedLine& line, std::uint32_t date
     const CompactLine compact{
         dateIndex, *hour, *minute, *dialPrice,
         line.LineKind == CountedLine::Kind::Connect ? kConnect : std::uint8_t{0}};
-    return Checked(compact, line, prices);
+    // Narrowed, or looked up by its bits, every field comes back as it was.
+    return compact;
 }
 
 std::optional<CompactCall> Compacted(const PricedCall& call, std::uint32_t dateIndex,
@@ -151,7 +129,8 @@ std::optional<CompactCall> Compacted(const PricedCall& call, std::uint32_t dateI
                               call.Used173 ? kUsed173 : std::uint8_t{0},
                               *minutesPrice,
                               *linePrice};
-    return Checked(compact, call, prices);
+    // Narrowed, packed or looked up by its bits, every field comes back as it was.
+    return compact;
 }
 
 CountedLine Expanded(const CompactLine& line, const RecordDate& when, const PriceTable& prices) {

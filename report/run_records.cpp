@@ -1,6 +1,5 @@
 #include "report/run_records.h"
 
-#include <bit>
 #include <system_error>
 #include <utility>
 
@@ -8,14 +7,9 @@ namespace quorvel {
 namespace {
 
 constexpr std::size_t kOrderBits = 64;
-// Records a batch takes before it goes to the compacting thread.
-constexpr std::size_t kBatchRecords = 8192;
-// Batches waiting for it at most, so that a slow compaction holds the records back.
-constexpr std::size_t kMostQueued = 4;
-
-bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+// Batches waiting for the compacting thread at most, so that a slow compaction holds the
+// records back.
+constexpr std::size_t kMostQueued = 8;
 
 }  // namespace
 
@@ -31,9 +25,10 @@ RunRecords::~RunRecords() {
 }
 
 void RunRecords::Batch::Clear() {
-    entries.clear();
+    kinds.clear();
     lines.clear();
     calls.clear();
+    dates.clear();
     texts.clear();
 }
 
@@ -55,37 +50,11 @@ bool RunRecords::Empty() const {
     return count_ == 0;
 }
 
-void RunRecords::Enter(Batch& batch, bool isCall, const RecordDate& when) const {
-    // Records come day by day: most share the text of the record before.
-    if (!batch.entries.empty()) {
-        const Batch::Entry& last = batch.entries.back();
-        if (std::string_view(batch.texts.data() + last.textOffset, last.textSize) ==
-            when.DateText) {
-            batch.entries.push_back({last.textOffset, last.textSize, isCall});
-            return;
-        }
-    }
-    const auto offset = static_cast<std::uint32_t>(batch.texts.size());
-    batch.texts.append(when.DateText);
-    batch.entries.push_back({offset, static_cast<std::uint32_t>(when.DateText.size()), isCall});
-}
-
-void RunRecords::AddCountedLine(const CountedLine& line) {
-    Enter(filling_, false, line.When);
-    filling_.lines.push_back(line);
-    filling_.lines.back().When.DateText = {};
-    if (filling_.entries.size() == kBatchRecords) {
-        Submit();
-    }
-}
-
-void RunRecords::AddPricedCall(const PricedCall& call) {
-    Enter(filling_, true, call.When);
-    filling_.calls.push_back(call);
-    filling_.calls.back().When.DateText = {};
-    if (filling_.entries.size() == kBatchRecords) {
-        Submit();
-    }
+void RunRecords::EnterNewDate(const RecordDate& when) {
+    filling_.dates.push_back({static_cast<std::uint32_t>(filling_.texts.size()),
+                              static_cast<std::uint32_t>(when.DateText.size()),
+                              when.Date.has_value(), when.Date.value_or(0.0), when.CountedOn});
+    filling_.texts.append(when.DateText);
 }
 
 void RunRecords::Submit() const {
@@ -149,19 +118,33 @@ void RunRecords::Work() const {
 void RunRecords::CompactBatch(Batch& batch) const {
     auto line = batch.lines.begin();
     auto call = batch.calls.begin();
-    for (const Batch::Entry& entry : batch.entries) {
-        const std::string_view text =
-            std::string_view(batch.texts).substr(entry.textOffset, entry.textSize);
-        // Copied, not written in place: the batch's memory goes back to the reader to fill,
-        // which then takes it from this thread's cache in the state it was read, not written.
-        if (entry.isCall) {
-            PricedCall record = *call++;
-            record.When.DateText = text;
-            Keep(record);
-        } else {
-            CountedLine record = *line++;
-            record.When.DateText = text;
-            Keep(record);
+    auto date = batch.dates.begin();
+    RecordDate when;
+    std::uint32_t dateIndex = 0;
+    for (const std::uint8_t kind : batch.kinds) {
+        if ((kind & Batch::kNewDate) != 0) {
+            when = {std::string_view(batch.texts).substr(date->textOffset, date->textSize),
+                    date->hasDate ? std::optional(date->date) : std::nullopt, date->countedOn};
+            dateIndex = DateIndexOf(when);
+            ++date;
+        }
+        switch (const int recordKind = kind & ~Batch::kNewDate) {
+            case Batch::kCall: {
+                const Batch::Call& c = *call++;
+                Keep(PricedCall{when, c.startHour, c.startMinute, c.endHour, c.endMinute,
+                                c.normalMinutes, c.cheapMinutes, c.freeMinutes, c.used173,
+                                c.dialPrice, c.minutesPrice, c.linePrice, c.dialTotalAddend},
+                     dateIndex);
+                break;
+            }
+            default: {
+                const Batch::Line& l = *line++;
+                const CountedLine::Kind lineKind = recordKind == Batch::kDialLine
+                                                       ? CountedLine::Kind::Dial
+                                                       : CountedLine::Kind::Connect;
+                Keep(CountedLine{lineKind, when, l.hour, l.minute, l.dialPrice}, dateIndex);
+                break;
+            }
         }
     }
 }
@@ -209,8 +192,7 @@ void RunRecords::KeepOrder(bool isCall) const {
     ++count_;
 }
 
-void RunRecords::Keep(const CountedLine& line) const {
-    const std::uint32_t dateIndex = DateIndexOf(line.When);
+void RunRecords::Keep(const CountedLine& line, std::uint32_t dateIndex) const {
     if (const auto compact = Compacted(line, dateIndex, prices_)) {
         lines_.push_back(*compact);
     } else {
@@ -220,8 +202,7 @@ void RunRecords::Keep(const CountedLine& line) const {
     KeepOrder(false);
 }
 
-void RunRecords::Keep(const PricedCall& call) const {
-    const std::uint32_t dateIndex = DateIndexOf(call.When);
+void RunRecords::Keep(const PricedCall& call, std::uint32_t dateIndex) const {
     if (const auto compact = Compacted(call, dateIndex, prices_)) {
         calls_.push_back(*compact);
     } else {

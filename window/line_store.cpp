@@ -2,16 +2,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quorvel {
+
+LineStore::LineStore(LineStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)),
+      ends_(std::move(other.ends_)),
+      count_(std::exchange(other.count_, 0)),
+      longest_(std::exchange(other.longest_, 0)),
+      longestSize_(std::exchange(other.longestSize_, 0)) {}
 
 void LineStore::Append(std::string_view line) {
     line = line.substr(0, std::min(line.size(), kLongestLine));
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < line.size()) {
         Block block;
-        block.capacity = std::max(kBlockBytes, line.size());
         // Not zero-filled: only what lines write is ever read.
-        block.text = std::make_unique_for_overwrite<char[]>(block.capacity);
+        if (blocks_.empty() || line.size() > kBlockBytes) {
+            block.capacity =
+                std::max(blocks_.empty() ? kFirstBlockBytes : kBlockBytes, line.size());
+            block.text = MakeAlignedBlock(block.capacity);
+        } else {
+            block.capacity = kBlockBytes;
+            block.text = ahead_.Take();
+        }
         block.firstLine = count_;
         blocks_.push_back(std::move(block));
     }
@@ -32,6 +46,7 @@ void LineStore::Append(std::string_view line) {
 }
 
 void LineStore::Clear() {
+    ahead_.Drop();
     blocks_ = std::vector<Block>();
     ends_ = std::vector<std::unique_ptr<std::uint32_t[]>>();
     count_ = 0;
@@ -88,7 +103,8 @@ std::string_view LineStore::Line(std::size_t index) const {
 }
 
 std::size_t LineStore::AllocatedBytes() const {
-    std::size_t bytes = blocks_.capacity() * sizeof(Block) + ends_.capacity() * sizeof(ends_[0]) +
+    std::size_t bytes = ahead_.HeldBytes() + blocks_.capacity() * sizeof(Block) +
+                        ends_.capacity() * sizeof(ends_[0]) +
                         ends_.size() * kEndsPerChunk * sizeof(std::uint32_t);
     for (const Block& block : blocks_) {
         bytes += block.capacity;

@@ -6,13 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_ahead.h"
+
 namespace quorvel {
 
 // The information window's lines as their bytes: the text in large blocks and, beside it,
 // where each line ends, so that millions of lines cost their bytes, 4 more a line and at most
-// one block in reserve. Lines are only appended, or all dropped at once.
+// two blocks in reserve: from its second block on, a store has its next one made ahead on a
+// thread of its own. Lines are only appended, or all dropped at once.
 class LineStore {
 public:
+    LineStore() = default;
+    // Takes the lines over; a block made ahead for `other` stays behind.
+    LineStore(LineStore&& other) noexcept;
+
     void Append(std::string_view line);
     // Drops every line and gives their memory back.
     void Clear();
@@ -44,11 +51,13 @@ public:
 private:
     // Positions inside a block fit in 32 bits; a longer line keeps its first 4 GiB - 1 bytes.
     static constexpr std::size_t kLongestLine = UINT32_MAX;
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    // A store past its first block holds a long run's lines: its blocks fill huge pages.
+    static constexpr std::size_t kFirstBlockBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockBytes = kHugePageBytes;
     static constexpr std::size_t kEndsPerChunk = std::size_t{1} << 14;
 
     struct Block {
-        std::unique_ptr<char[]> text;
+        AlignedBlock text;
         std::size_t capacity = 0;
         std::size_t used = 0;
         std::size_t firstLine = 0;
@@ -61,6 +70,7 @@ private:
     const Block& BlockOf(std::size_t index) const;
     std::size_t LineCountOf(std::size_t run) const;
 
+    BlockAhead ahead_{kBlockBytes};
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<std::uint32_t[]>> ends_;
     std::size_t count_ = 0;

@@ -107,7 +107,7 @@ private slots:
     void theStoreKeepsEveryLineAcrossBlocksAndChunks() {
         quorvel::LineStore store;
         std::vector<std::string> lines = AnalysisLines(40000);  // more ends than one chunk holds
-        lines.insert(lines.begin() + 5, std::string(kMiB + 3, 'x'));  // longer than a block
+        lines.insert(lines.begin() + 5, std::string(2 * kMiB + 3, 'x'));  // longer than a block
         lines.insert(lines.begin() + 6, std::string(1, '\0'));
         for (int run = 0; run < 2; ++run) {
             for (const std::string& line : lines) {
