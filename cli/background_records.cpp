@@ -1,30 +1,17 @@
 #include "cli/background_records.h"
 
-#include <type_traits>
-#include <utility>
-
 namespace quorvel {
 
 namespace {
 
-// Enough to make the hand-over's lock rare, few enough that the ring stays small.
-constexpr std::size_t kBatchRecords = 2048;
+// Enough to make the hand-over's lock and the thread's wake-up rare, few enough that the ring
+// stays small.
+constexpr std::size_t kBatchRecords = 8192;
 
 }  // namespace
 
-void BackgroundRecords::Batch::Clear() {
-    lines.clear();
-    calls.clear();
-    callNext.clear();
-    texts.clear();
-}
-
 BackgroundRecords::BackgroundRecords(CallRecordSink& sink, CountedLines counted)
-    : sink_(sink), counted_(counted), thread_([this] { Run(); }) {
-    for (Batch& batch : batches_) {
-        batch.callNext.reserve(kBatchRecords);
-    }
-}
+    : sink_(sink), counted_(counted), thread_([this] { Run(); }) {}
 
 BackgroundRecords::~BackgroundRecords() {
     try {
@@ -44,14 +31,8 @@ void BackgroundRecords::AddPricedCall(const PricedCall& call) { Queue(call); }
 
 template <typename Record>
 void BackgroundRecords::Queue(const Record& record) {
-    Batch& batch = batches_[filling_];
-    if constexpr (std::is_same_v<Record, PricedCall>) {
-        batch.calls.push_back(record);
-    } else {
-        batch.lines.push_back(record);
-    }
-    batch.callNext.push_back(std::is_same_v<Record, PricedCall>);
-    batch.texts += record.When.DateText;
+    RecordBatch& batch = batches_[filling_];
+    batch.Add(record);
     if (batch.Size() >= kBatchRecords) {
         HandOver();
     }
@@ -84,7 +65,7 @@ void BackgroundRecords::Finish() {
     }
     {
         std::unique_lock lock(mutex_);
-        if (batches_[filling_].Size() != 0) {
+        if (!batches_[filling_].Empty()) {
             HandOverLocked(lock);
         }
         stopping_ = true;
@@ -106,7 +87,7 @@ void BackgroundRecords::Run() {
         }
         const bool failed = failure_ != nullptr;
         lock.unlock();
-        Batch& batch = batches_[next];
+        RecordBatch& batch = batches_[next];
         if (!failed) {
             Deliver(batch);
         }
@@ -118,26 +99,9 @@ void BackgroundRecords::Run() {
     }
 }
 
-void BackgroundRecords::Deliver(Batch& batch) {
+void BackgroundRecords::Deliver(const RecordBatch& batch) {
     try {
-        std::size_t line = 0;
-        std::size_t call = 0;
-        std::size_t textStart = 0;
-        const auto giveText = [&](RecordDate& when) {
-            when.DateText = std::string_view(batch.texts).substr(textStart, when.DateText.size());
-            textStart += when.DateText.size();
-        };
-        for (const char isCall : batch.callNext) {
-            if (isCall) {
-                PricedCall& record = batch.calls[call++];
-                giveText(record.When);
-                sink_.AddPricedCall(record);
-            } else {
-                CountedLine& record = batch.lines[line++];
-                giveText(record.When);
-                sink_.AddCountedLine(record);
-            }
-        }
+        batch.HandTo(sink_);
     } catch (...) {
         const std::lock_guard lock(mutex_);
         failure_ = std::current_exception();

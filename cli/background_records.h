@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <thread>
-#include <vector>
 
 #include "analysis/call_records.h"
+#include "cli/record_batch.h"
 
 namespace quorvel {
 
@@ -40,17 +38,6 @@ public:
     void Finish();
 
 private:
-    // Records with copies of their date texts, whose views die with the call that hands them
-    // out. The two kinds are kept apart, each as small as it is.
-    struct Batch {
-        std::vector<CountedLine> lines;
-        std::vector<PricedCall> calls;
-        std::vector<char> callNext;  // the kind of each record in turn, 1 for a call
-        std::string texts;           // the date texts in turn
-
-        std::size_t Size() const { return callNext.size(); }
-        void Clear();
-    };
     static constexpr std::size_t kBatches = 8;
 
     template <typename Record>
@@ -60,12 +47,12 @@ private:
     void HandOverLocked(std::unique_lock<std::mutex>& lock);
     void HandOver();
     void Run();
-    void Deliver(Batch& batch);
+    void Deliver(const RecordBatch& batch);
 
     CallRecordSink& sink_;
     CountedLines counted_;
     // A ring: the batch being filled, then those handed over, oldest first.
-    std::array<Batch, kBatches> batches_;
+    std::array<RecordBatch, kBatches> batches_;
     std::size_t filling_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;   // a batch was handed over, or the thread is to stop

@@ -7,7 +7,7 @@ void DialsPerDay::AddPricedCall(const PricedCall& call) {
     if (call.DialTotalAddend != 0) {
         days_.AddPricedCall(call);
     }
-    calls_->AddPricedCall(call);
+    calls_.AddPricedCall(call);
 }
 
 }  // namespace quorvel

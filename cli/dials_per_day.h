@@ -6,21 +6,18 @@
 namespace quorvel {
 
 // Adds the dials, and the *173* calls whose start price went into the dial total, to `days`
-// (a summary by day) where the records are made, and hands the calls alone on to `calls`: a
-// report's writer then has nothing but the calls to write.
+// (a summary by day), and hands the calls alone on to `calls`: a report's writer then has
+// nothing but the calls to write.
 class DialsPerDay : public CallRecordSink {
 public:
-    DialsPerDay(CallSummary& days, CallRecordSink& calls) : days_(days), calls_(&calls) {}
+    DialsPerDay(CallSummary& days, CallRecordSink& calls) : days_(days), calls_(calls) {}
 
     void AddCountedLine(const CountedLine& line) override { days_.AddCountedLine(line); }
     void AddPricedCall(const PricedCall& call) override;
 
-    // Where the calls go from now on.
-    void SendCallsTo(CallRecordSink& calls) { calls_ = &calls; }
-
 private:
     CallSummary& days_;
-    CallRecordSink* calls_;
+    CallRecordSink& calls_;
 };
 
 }  // namespace quorvel

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "analysis/two_digits.h"
 #include "cli/json_text.h"
 #include "platform/number_format.h"
 #include "platform/real48_text.h"
@@ -20,8 +20,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Records go out in blocks this large, in fewer writes than the stream's own buffer would make.
+// Records go out in blocks this large, in fewer writes than the stream's own buffer would make;
+// to a thread of their own in larger ones, as waking it up costs more than a write.
 constexpr std::size_t kPendingBytes = 64 * 1024;
+constexpr std::size_t kBackgroundPendingBytes = 1024 * 1024;
 
 constexpr std::string_view kWeekdayKeys[] = {"sunday",   "monday", "tuesday", "wednesday",
                                              "thursday", "friday", "saturday"};
@@ -146,19 +148,50 @@ std::string Dump(const Json& value, int indent = -1) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-// Writes `key` and its value as a member after the first one.
+// Appends `key` and its value as a member after the first one.
+void AppendMember(std::string& text, std::string_view key, const Json& value) {
+    text += ",\n";
+    text += Dump(Json(key));
+    text += ':';
+    text += Dump(value);
+}
+
 void Member(std::ostream& out, std::string_view key, const Json& value) {
-    out << ",\n" << Dump(Json(key)) << ':' << Dump(value);
+    std::string text;
+    AppendMember(text, key, value);
+    out << text;
+}
+
+// The members of a call's record between its date and its money, whose text has a bound:
+// written in place, as appending them one by one costs more than making them.
+constexpr std::size_t kTimesAndMinutesBytes = 256;
+
+char* Put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// As AppendTwoDigits writes it.
+char* PutTwoDigits(char* at, std::int32_t value) {
+    if (value >= 0 && value <= 99) {
+        at[0] = static_cast<char>('0' + value / 10);
+        at[1] = static_cast<char>('0' + value % 10);
+        return at + 2;
+    }
+    return std::to_chars(at, at + 11, value).ptr;
 }
 
 // The call line's HH:MM as a JSON string.
-void AppendTimeJson(std::string& text, std::int32_t hour, std::int32_t minute) {
-    text += '"';
-    AppendTwoDigits(text, hour);
-    text += ':';
-    AppendTwoDigits(text, minute);
-    text += '"';
+char* PutTime(char* at, std::int32_t hour, std::int32_t minute) {
+    *at++ = '"';
+    at = PutTwoDigits(at, hour);
+    *at++ = ':';
+    at = PutTwoDigits(at, minute);
+    *at++ = '"';
+    return at;
 }
+
+char* PutInteger(char* at, std::int64_t number) { return std::to_chars(at, at + 20, number).ptr; }
 
 // A call's record, its members one by one as the document of a record would dump them.
 void AppendCallJson(std::string& text, const PricedCall& call, JsonDateMembers& dates,
@@ -166,18 +199,20 @@ void AppendCallJson(std::string& text, const PricedCall& call, JsonDateMembers& 
     using namespace std::string_view_literals;
     text += '{';
     text += dates.Of(call.When);
-    text += ",\"start\":"sv;
-    AppendTimeJson(text, call.StartHour, call.StartMinute);
-    text += ",\"end\":"sv;
-    AppendTimeJson(text, call.EndHour, call.EndMinute);
-    text += ",\"normal_minutes\":"sv;
-    AppendJsonInteger(text, call.NormalMinutes);
-    text += ",\"cheap_minutes\":"sv;
-    AppendJsonInteger(text, call.CheapMinutes);
-    text += ",\"free_minutes\":"sv;
-    AppendJsonInteger(text, call.FreeMinutes);
-    text += call.Used173 ? ",\"used_173\":true"sv : ",\"used_173\":false"sv;
-    text += ",\"dial_price\":"sv;
+    char members[kTimesAndMinutesBytes];
+    char* at = Put(members, ",\"start\":"sv);
+    at = PutTime(at, call.StartHour, call.StartMinute);
+    at = Put(at, ",\"end\":"sv);
+    at = PutTime(at, call.EndHour, call.EndMinute);
+    at = Put(at, ",\"normal_minutes\":"sv);
+    at = PutInteger(at, call.NormalMinutes);
+    at = Put(at, ",\"cheap_minutes\":"sv);
+    at = PutInteger(at, call.CheapMinutes);
+    at = Put(at, ",\"free_minutes\":"sv);
+    at = PutInteger(at, call.FreeMinutes);
+    at = Put(at, call.Used173 ? ",\"used_173\":true"sv : ",\"used_173\":false"sv);
+    at = Put(at, ",\"dial_price\":"sv);
+    text.append(members, at);
     text += doubleMoney.Of(call.DialPrice);
     text += ",\"minutes_price\":"sv;
     text += storedMoney.Of(call.MinutesPrice.Value());
@@ -204,20 +239,26 @@ AmountTexts StoredMoneyTexts(const RegionalSettings& regional) {
 }  // namespace
 
 JsonReportWriter::JsonReportWriter(std::ostream& out, const Settings& settings,
-                                   const RegionalSettings& regional, const CallSummary& dialsPerDay)
+                                   const RegionalSettings& regional, const CallSummary& dialsPerDay,
+                                   CallsOutput output)
     : out_(out),
       settings_(settings),
       regional_(regional),
       days_(dialsPerDay),
       doubleMoney_(DoubleMoneyTexts(regional)),
-      storedMoney_(StoredMoneyTexts(regional)) {}
+      storedMoney_(StoredMoneyTexts(regional)),
+      blockBytes_(output == CallsOutput::Background ? kBackgroundPendingBytes : kPendingBytes) {
+    if (output == CallsOutput::Background) {
+        output_.emplace(out);
+    }
+}
 
 void JsonReportWriter::StartCalls() {
     if (started_) {
         return;
     }
     // The settings are loaded by the time the first record comes, or the run is over.
-    out_ << "{\"tariff\":" << Dump(TariffJson(settings_)) << ",\n\"calls\":[";
+    pending_ += "{\"tariff\":" + Dump(TariffJson(settings_)) + ",\n\"calls\":[";
     started_ = true;
 }
 
@@ -227,6 +268,10 @@ JsonReportWriter::~JsonReportWriter() {
 }
 
 void JsonReportWriter::WritePending() {
+    if (output_) {
+        output_->Write(pending_);
+        return;
+    }
     out_ << pending_;
     pending_.clear();
 }
@@ -236,20 +281,19 @@ void JsonReportWriter::AddPricedCall(const PricedCall& call) {
     pending_ += anyCall_ ? ",\n" : "\n";
     AppendCallJson(pending_, call, dates_, doubleMoney_, storedMoney_);
     anyCall_ = true;
-    if (pending_.size() >= kPendingBytes) {
+    if (pending_.size() >= blockBytes_) {
         WritePending();
     }
 }
 
 void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     StartCalls();
-    WritePending();
-    out_ << (anyCall_ ? "\n]" : "]");
+    pending_ += anyCall_ ? "\n]" : "]";
     const bool analysed = ending.analysed;
-    Member(out_, "range",
-           {{"from", analysed ? Json(Windows1252ToUtf8(ending.from)) : Json(nullptr)},
-            {"to", analysed ? Json(Windows1252ToUtf8(ending.to)) : Json(nullptr)}});
-    out_ << ",\n\"dials_per_day\":[";
+    AppendMember(pending_, "range",
+                 {{"from", analysed ? Json(Windows1252ToUtf8(ending.from)) : Json(nullptr)},
+                  {"to", analysed ? Json(Windows1252ToUtf8(ending.to)) : Json(nullptr)}});
+    pending_ += ",\n\"dials_per_day\":[";
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
         std::string& text = pending_;
@@ -262,12 +306,14 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
         text += storedMoney_.Of(day.DialPrice.Value());
         text += '}';
         firstDay = false;
-        if (pending_.size() >= kPendingBytes) {
+        if (pending_.size() >= blockBytes_) {
             WritePending();
         }
     });
+    pending_ += firstDay ? "]" : "\n]";
     WritePending();
-    out_ << (firstDay ? "]" : "\n]");
+    // The rest is written here, after the blocks before it.
+    output_.reset();
     Json totals = nullptr;
     if (ending.readLog != nullptr) {
         totals = TotalsJson(ending.readLog->Totals, regional_);

@@ -8,6 +8,7 @@
 #include "analysis/call_records.h"
 #include "analysis/call_summary.h"
 #include "analysis/read_log.h"
+#include "cli/background_output.h"
 #include "cli/json_date_members.h"
 #include "platform/regional_settings.h"
 #include "report/amount_texts.h"
@@ -39,9 +40,13 @@ struct JsonReportEnding {
 // line.
 class JsonReportWriter : public CallRecordSink {
 public:
+    // Where the text of the calls and the dials per day is written: by the thread that makes
+    // it, or by a thread of the writer's own while the next part is made.
+    enum class CallsOutput { Direct, Background };
+
     // `dialsPerDay` holds the run's dials by the time Finish is called.
     JsonReportWriter(std::ostream& out, const Settings& settings, const RegionalSettings& regional,
-                     const CallSummary& dialsPerDay);
+                     const CallSummary& dialsPerDay, CallsOutput output = CallsOutput::Direct);
     JsonReportWriter(const JsonReportWriter&) = delete;
     JsonReportWriter& operator=(const JsonReportWriter&) = delete;
     ~JsonReportWriter() override;
@@ -65,7 +70,9 @@ private:
     AmountTexts doubleMoney_;
     AmountTexts storedMoney_;
     JsonDateMembers dates_;
-    std::string pending_;  // the records' text not yet written
+    std::string pending_;     // the records' text not yet written
+    std::size_t blockBytes_;  // how much of it goes out at once
+    std::optional<BackgroundOutput> output_;
 };
 
 // A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages". With

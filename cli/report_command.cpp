@@ -154,7 +154,7 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     ReportWindow window(regional, out, err, lines);
     window.SetExtInfoChecked(options.extended);
     window.ShowProgressOn(progress);
-    // The dials per day are summed where the records are made, so only the calls go across.
+    // The dials per day are summed on the writer's thread too, beside the calls.
     CallSummary days(SummaryGrouping::Day);
     std::optional<CallCsvWriter> csv;
     std::optional<JsonReportWriter> json;
@@ -164,10 +164,14 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
         window.SetRecordSink(&InBackground(csv.emplace(out), BackgroundRecords::CountedLines::Drop,
                                            background, progress));
     } else if (options.format == OutputFormat::Json) {
-        json.emplace(out, window.CurrentSettings(), regional, days);
-        window.SetRecordSink(&dialsPerDay.emplace(
-            days,
-            InBackground(*json, BackgroundRecords::CountedLines::Drop, background, progress)));
+        // Where the records go on a thread of their own, their text is written on another.
+        json.emplace(out, window.CurrentSettings(), regional, days,
+                     progress == ReportProgress::SharedTerminal
+                         ? JsonReportWriter::CallsOutput::Direct
+                         : JsonReportWriter::CallsOutput::Background);
+        window.SetRecordSink(&InBackground(dialsPerDay.emplace(days, *json),
+                                           BackgroundRecords::CountedLines::HandOn, background,
+                                           progress));
     }
     FirstShowResult firstShow = RunReport(window, options, faults);
     FinishRecords(window, background);
@@ -175,7 +179,7 @@ int RunCallReport(const ReportOptions& options, std::ostream& out, std::ostream&
     if (csv) {
         window.SetRecordSink(&*csv);
     } else if (json) {
-        dialsPerDay->SendCallsTo(*json);
+        window.SetRecordSink(&*dialsPerDay);
     }
     // After a failed first show there is no analysis to report on, and its message box has
     // already told why.

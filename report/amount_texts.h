@@ -10,7 +10,7 @@ namespace quorvel {
 // The text of each amount, made once: a report's calls cost the same few amounts over and over
 // (so many minutes at a rate), and finding a text again costs far less than making it from the
 // digits. Amounts are told apart by their bits, so 0 and -0 are two. Holds a bounded number of
-// texts; an amount that lands where another one is kept takes its place.
+// texts, a few for each place an amount may land; a new one there takes the oldest one's place.
 class AmountTexts {
 public:
     explicit AmountTexts(std::function<std::string(long double)> make);
@@ -19,15 +19,17 @@ public:
     const std::string& Of(long double amount);
 
 private:
-    struct Entry {
+    struct Key {
         std::uint64_t significand = 0;
         std::uint16_t signAndExponent = 0;
         bool made = false;
-        std::string text;
     };
 
     std::function<std::string(long double)> make_;
-    std::vector<Entry> entries_;
+    // The texts of each place side by side, the newest first; the keys apart from the texts,
+    // so that a search reads few cache lines.
+    std::vector<Key> keys_;
+    std::vector<std::string> texts_;
 };
 
 }  // namespace quorvel

@@ -67,14 +67,15 @@ TEST(AmountTextsTest, MakesEachAmountsTextOnceAndTellsZeroFromMinusZero) {
         made.push_back(amount);
         return StoredValueText(amount);
     });
-    // Enough amounts that some land where another is kept, and are made again.
+    // More amounts than are kept, so that some are made again.
     for (int round = 0; round < 2; ++round) {
-        for (int cents = -20000; cents <= 20000; cents += 7) {
+        for (int cents = -20000; cents <= 20000; ++cents) {
             const long double amount = cents / 100.0L;
             ASSERT_EQ(texts.Of(amount), StoredValueText(amount));
         }
     }
-    EXPECT_LT(made.size(), 2 * 5715u);
+    EXPECT_GT(made.size(), 40001u);
+    EXPECT_LT(made.size(), 2 * 40001u);
     EXPECT_EQ(texts.Of(0.0L), "0");
     EXPECT_EQ(texts.Of(-0.0L), "-0");
     const std::size_t before = made.size();

@@ -1,0 +1,231 @@
+#include "cli/record_batch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "analysis/date_field.h"
+#include "platform/real48.h"
+
+namespace quorvel {
+
+namespace {
+
+// The bits of a record's kind byte.
+constexpr std::uint8_t kCall = 1;
+constexpr std::uint8_t kConnect = 2;  // of a counted line
+constexpr std::uint8_t kNewDate = 4;
+// The times (and a call's minutes) fit in a byte each (in 32 bits each).
+constexpr std::uint8_t kSmall = 8;
+// The price differs from the last one of the kind: the dial price of a dial, a connection or
+// a call.
+constexpr std::uint8_t kNewPrice = 16;
+constexpr std::uint8_t kUsed173 = 32;            // of a call
+constexpr std::uint8_t kAddendIsDialPrice = 64;  // of a call
+constexpr std::uint8_t kAddendFollows = 128;     // of a call; without either, it is 0
+
+// A record's bytes beside its date text: a call's, the largest, in full.
+constexpr std::size_t kLargestRecord =
+    1 + sizeof(std::size_t) + 1 + 2 * sizeof(double) + 4 * 4 + 3 * 8 + 4 * sizeof(double);
+
+// Told apart by their bits, as a sink may tell 0 from -0.
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameValue(const std::optional<double>& a, double b) { return a && SameBits(*a, b); }
+
+bool SameDate(const std::optional<DateValue>& a, const std::optional<DateValue>& b) {
+    return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() == kDateTextLength && b.size() == kDateTextLength) [[likely]] {
+        return SameDateText(a.data(), b.data());
+    }
+    return a == b;
+}
+
+template <typename Value>
+void Put(std::uint8_t*& at, const Value& value) {
+    std::memcpy(at, &value, sizeof value);
+    at += sizeof value;
+}
+
+template <typename Value>
+Value Take(const std::uint8_t*& at) {
+    Value value;
+    std::memcpy(&value, at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+template <typename Number>
+bool FitsIn(std::int64_t value) {
+    return value >= std::numeric_limits<Number>::min() &&
+           value <= std::numeric_limits<Number>::max();
+}
+
+// Writes the numbers in the width `small` says.
+void PutNumbers(std::uint8_t*& at, bool small, std::initializer_list<std::int32_t> numbers) {
+    for (const std::int32_t number : numbers) {
+        small ? Put(at, static_cast<std::int8_t>(number)) : Put(at, number);
+    }
+}
+
+std::int32_t TakeNumber(const std::uint8_t*& at, bool small) {
+    return small ? Take<std::int8_t>(at) : Take<std::int32_t>(at);
+}
+
+std::int64_t TakeMinutes(const std::uint8_t*& at, bool small) {
+    return small ? Take<std::int32_t>(at) : Take<std::int64_t>(at);
+}
+
+}  // namespace
+
+std::uint8_t* RecordBatch::Room(std::size_t extra) {
+    const std::size_t wanted = used_ + kLargestRecord + extra;
+    if (wanted > bytes_.size()) {
+        bytes_.resize(std::max(wanted, 2 * bytes_.size()));
+    }
+    ++records_;
+    return bytes_.data() + used_;
+}
+
+std::uint8_t RecordBatch::PutDate(const RecordDate& when, std::uint8_t*& at) {
+    if (anyDate_ && SameText(lastDateText_, when.DateText) &&
+        SameBits(lastCountedOn_, when.CountedOn) && SameDate(lastDate_, when.Date)) {
+        return 0;
+    }
+    anyDate_ = true;
+    lastDateText_ = when.DateText;
+    lastDate_ = when.Date;
+    lastCountedOn_ = when.CountedOn;
+    Put(at, when.DateText.size());
+    std::memcpy(at, when.DateText.data(), when.DateText.size());
+    at += when.DateText.size();
+    Put(at, when.Date.has_value());
+    Put(at, when.Date.value_or(0.0));
+    Put(at, when.CountedOn);
+    return kNewDate;
+}
+
+void RecordBatch::Add(const CountedLine& line) {
+    std::uint8_t* const start = Room(line.When.DateText.size());
+    std::uint8_t* at = start + 1;
+    std::uint8_t kind = line.LineKind == CountedLine::Kind::Connect ? kConnect : 0;
+    kind |= PutDate(line.When, at);
+    const bool small = FitsIn<std::int8_t>(line.Hour) && FitsIn<std::int8_t>(line.Minute);
+    kind |= small ? kSmall : 0;
+    PutNumbers(at, small, {line.Hour, line.Minute});
+    std::optional<double>& lastPrice = lastLinePrice_[line.LineKind == CountedLine::Kind::Connect];
+    if (!SameValue(lastPrice, line.DialPrice)) {
+        kind |= kNewPrice;
+        lastPrice = line.DialPrice;
+        Put(at, line.DialPrice);
+    }
+    *start = kind;
+    used_ = static_cast<std::size_t>(at - bytes_.data());
+}
+
+void RecordBatch::Add(const PricedCall& call) {
+    std::uint8_t* const start = Room(call.When.DateText.size());
+    std::uint8_t* at = start + 1;
+    std::uint8_t kind = kCall | (call.Used173 ? kUsed173 : 0);
+    kind |= PutDate(call.When, at);
+    const bool small =
+        FitsIn<std::int8_t>(call.StartHour) && FitsIn<std::int8_t>(call.StartMinute) &&
+        FitsIn<std::int8_t>(call.EndHour) && FitsIn<std::int8_t>(call.EndMinute) &&
+        FitsIn<std::int32_t>(call.NormalMinutes) && FitsIn<std::int32_t>(call.CheapMinutes) &&
+        FitsIn<std::int32_t>(call.FreeMinutes);
+    kind |= small ? kSmall : 0;
+    PutNumbers(at, small, {call.StartHour, call.StartMinute, call.EndHour, call.EndMinute});
+    for (const std::int64_t minutes : {call.NormalMinutes, call.CheapMinutes, call.FreeMinutes}) {
+        small ? Put(at, static_cast<std::int32_t>(minutes)) : Put(at, minutes);
+    }
+    if (!SameValue(lastCallDialPrice_, call.DialPrice)) {
+        kind |= kNewPrice;
+        lastCallDialPrice_ = call.DialPrice;
+        Put(at, call.DialPrice);
+    }
+    if (SameBits(call.DialTotalAddend, call.DialPrice)) {
+        kind |= kAddendIsDialPrice;
+    } else if (!SameBits(call.DialTotalAddend, 0.0)) {
+        kind |= kAddendFollows;
+        Put(at, call.DialTotalAddend);
+    }
+    // A 6-byte value always fits a double exactly.
+    Put(at, static_cast<double>(call.MinutesPrice.Value()));
+    Put(at, static_cast<double>(call.LinePrice.Value()));
+    *start = kind;
+    used_ = static_cast<std::size_t>(at - bytes_.data());
+}
+
+void RecordBatch::HandTo(CallRecordSink& sink) const {
+    RecordDate when;
+    double linePrices[2] = {};
+    double callDialPrice = 0.0;
+    const std::uint8_t* at = bytes_.data();
+    const std::uint8_t* const end = at + used_;
+    while (at != end) {
+        const std::uint8_t kind = Take<std::uint8_t>(at);
+        if ((kind & kNewDate) != 0) {
+            const auto textSize = Take<std::size_t>(at);
+            when.DateText = {reinterpret_cast<const char*>(at), textSize};
+            at += textSize;
+            const bool valid = Take<bool>(at);
+            const auto date = Take<DateValue>(at);
+            when.Date = valid ? std::optional(date) : std::nullopt;
+            when.CountedOn = Take<DateValue>(at);
+        }
+        const bool small = (kind & kSmall) != 0;
+        if ((kind & kCall) == 0) {
+            CountedLine line;
+            line.LineKind =
+                (kind & kConnect) != 0 ? CountedLine::Kind::Connect : CountedLine::Kind::Dial;
+            line.When = when;
+            line.Hour = TakeNumber(at, small);
+            line.Minute = TakeNumber(at, small);
+            double& price = linePrices[line.LineKind == CountedLine::Kind::Connect];
+            if ((kind & kNewPrice) != 0) {
+                price = Take<double>(at);
+            }
+            line.DialPrice = price;
+            sink.AddCountedLine(line);
+            continue;
+        }
+        PricedCall call;
+        call.When = when;
+        call.StartHour = TakeNumber(at, small);
+        call.StartMinute = TakeNumber(at, small);
+        call.EndHour = TakeNumber(at, small);
+        call.EndMinute = TakeNumber(at, small);
+        call.NormalMinutes = TakeMinutes(at, small);
+        call.CheapMinutes = TakeMinutes(at, small);
+        call.FreeMinutes = TakeMinutes(at, small);
+        call.Used173 = (kind & kUsed173) != 0;
+        if ((kind & kNewPrice) != 0) {
+            callDialPrice = Take<double>(at);
+        }
+        call.DialPrice = callDialPrice;
+        call.DialTotalAddend = (kind & kAddendIsDialPrice) != 0 ? callDialPrice
+                               : (kind & kAddendFollows) != 0   ? Take<double>(at)
+                                                                : 0.0;
+        call.MinutesPrice = Real48::FromExtended(Take<double>(at));
+        call.LinePrice = Real48::FromExtended(Take<double>(at));
+        sink.AddPricedCall(call);
+    }
+}
+
+void RecordBatch::Clear() {
+    used_ = 0;
+    records_ = 0;
+    anyDate_ = false;
+    lastLinePrice_[0].reset();
+    lastLinePrice_[1].reset();
+    lastCallDialPrice_.reset();
+}
+
+}  // namespace quorvel
