@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "analysis/call_records.h"
-#include "cli/record_batch.h"
+#include "report/record_batch.h"
 
 namespace quorvel {
 

@@ -24,14 +24,6 @@ RunRecords::~RunRecords() {
     }
 }
 
-void RunRecords::Batch::Clear() {
-    kinds.clear();
-    lines.clear();
-    calls.clear();
-    dates.clear();
-    texts.clear();
-}
-
 void RunRecords::Clear() {
     Finish();
     lines_.clear();
@@ -50,13 +42,6 @@ bool RunRecords::Empty() const {
     return count_ == 0;
 }
 
-void RunRecords::EnterNewDate(const RecordDate& when) {
-    filling_.dates.push_back({static_cast<std::uint32_t>(filling_.texts.size()),
-                              static_cast<std::uint32_t>(when.DateText.size()),
-                              when.Date.has_value(), when.Date.value_or(0.0), when.CountedOn});
-    filling_.texts.append(when.DateText);
-}
-
 void RunRecords::Submit() const {
     std::unique_lock lock(mutex_);
     if (!worker_.joinable()) {
@@ -73,7 +58,7 @@ void RunRecords::Submit() const {
     changed_.wait(lock, [this] { return queued_.size() < kMostQueued; });
     queued_.push_back(std::move(filling_));
     if (spare_.empty()) {
-        filling_ = Batch();
+        filling_ = RecordBatch();
     } else {
         filling_ = std::move(spare_.back());
         spare_.pop_back();
@@ -102,7 +87,7 @@ void RunRecords::Work() const {
         if (stopping_) {
             return;
         }
-        Batch batch = std::move(queued_.front());
+        RecordBatch batch = std::move(queued_.front());
         queued_.pop_front();
         compacting_ = true;
         lock.unlock();
@@ -115,38 +100,23 @@ void RunRecords::Work() const {
     }
 }
 
-void RunRecords::CompactBatch(Batch& batch) const {
-    auto line = batch.lines.begin();
-    auto call = batch.calls.begin();
-    auto date = batch.dates.begin();
-    RecordDate when;
-    std::uint32_t dateIndex = 0;
-    for (const std::uint8_t kind : batch.kinds) {
-        if ((kind & Batch::kNewDate) != 0) {
-            when = {std::string_view(batch.texts).substr(date->textOffset, date->textSize),
-                    date->hasDate ? std::optional(date->date) : std::nullopt, date->countedOn};
-            dateIndex = DateIndexOf(when);
-            ++date;
+void RunRecords::CompactBatch(const RecordBatch& batch) const {
+    // Takes the batch's records in order, each with the index of its date.
+    class Compacting : public CallRecordSink {
+    public:
+        explicit Compacting(const RunRecords& records) : records_(records) {}
+        void AddCountedLine(const CountedLine& line) override {
+            records_.Keep(line, records_.DateIndexOf(line.When));
         }
-        switch (const int recordKind = kind & ~Batch::kNewDate) {
-            case Batch::kCall: {
-                const Batch::Call& c = *call++;
-                Keep(PricedCall{when, c.startHour, c.startMinute, c.endHour, c.endMinute,
-                                c.normalMinutes, c.cheapMinutes, c.freeMinutes, c.used173,
-                                c.dialPrice, c.minutesPrice, c.linePrice, c.dialTotalAddend},
-                     dateIndex);
-                break;
-            }
-            default: {
-                const Batch::Line& l = *line++;
-                const CountedLine::Kind lineKind = recordKind == Batch::kDialLine
-                                                       ? CountedLine::Kind::Dial
-                                                       : CountedLine::Kind::Connect;
-                Keep(CountedLine{lineKind, when, l.hour, l.minute, l.dialPrice}, dateIndex);
-                break;
-            }
+        void AddPricedCall(const PricedCall& call) override {
+            records_.Keep(call, records_.DateIndexOf(call.When));
         }
-    }
+
+    private:
+        const RunRecords& records_;
+    };
+    Compacting compacting(*this);
+    batch.HandTo(compacting);
 }
 
 std::uint32_t RunRecords::DateIndexOf(const RecordDate& when) const {

@@ -1,4 +1,4 @@
-#include "cli/record_batch.h"
+#include "report/record_batch.h"
 
 #include <gtest/gtest.h>
 
