@@ -42,8 +42,14 @@ void CallsAhead::Marked(std::size_t slot, std::span<const MarkedLine> lines) {
     ++kept.round;
     // The start of the call that a hang-up line ends, while a connect line of the round set it.
     std::optional<CallAhead> call;
+    bool callBefore = false;  // a call of the round came before
+    bool seen173 = false;     // a *173* line since that call
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const MarkedLine& marked = lines[i];
+        if (marked.token == kToken173) {
+            seen173 = true;
+            continue;
+        }
         if (marked.token != kConnectToken && marked.token != kHangupToken) {
             continue;
         }
@@ -72,7 +78,10 @@ void CallsAhead::Marked(std::size_t slot, std::span<const MarkedLine> lines) {
         priced.times.EndMinute = minute;
         priced.logDate = DateOf(date);
         const std::size_t textsBefore = kept.texts.size();
-        if (Price(priced, kept.texts)) {
+        const std::array<bool, 2> wanted = {!callBefore || !seen173, !callBefore || seen173};
+        callBefore = true;
+        seen173 = false;
+        if (Price(priced, wanted, kept.texts)) {
             kept.calls.push_back(priced);
         } else {
             kept.texts.resize(textsBefore);
@@ -80,11 +89,14 @@ void CallsAhead::Marked(std::size_t slot, std::span<const MarkedLine> lines) {
     }
 }
 
-bool CallsAhead::Price(CallAhead& call, std::string& texts) const {
+bool CallsAhead::Price(CallAhead& call, std::array<bool, 2> wanted, std::string& texts) const {
     try {
         call.split = SplitMinutes(tariff_, call.times);
         call.cheapDay = IsCheapDay(tariff_, DayOfWeek(call.logDate));
         for (const bool is173 : {false, true}) {
+            if (!wanted[is173 ? 1 : 0]) {
+                continue;
+            }
             CallAhead::Priced& priced = call.priced[is173 ? 1 : 0];
             priced.price = Real48::FromExtended(MinutePriceOf(
                 tariff_, call.split, call.cheapDay, IsRate173(tariff_, call.split, is173)));
@@ -93,6 +105,7 @@ bool CallsAhead::Price(CallAhead& call, std::string& texts) const {
             priced.textOffset = static_cast<std::uint32_t>(texts.size());
             AppendCallLine(texts, call.times, View(call.callDate), priced.linePrice, regional_);
             priced.textSize = static_cast<std::uint32_t>(texts.size() - priced.textOffset);
+            priced.ready = true;
         }
         return true;
     } catch (const Failure&) {

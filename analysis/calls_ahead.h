@@ -19,7 +19,9 @@ namespace quorvel {
 // A call that a marking thread priced from its chunk's lines alone: the latest connect line
 // before a hang-up line in the same chunk gives its start, the hang-up line its end and its
 // date. Whether the scan takes that hang-up line, and whether the call went through *173*, only
-// the reader knows, so both prices are ready.
+// the reader knows. A *173* line since the round's last call tells which price it will most
+// likely ask for, and only that one is made; the first call of a round, which may have its
+// *173* line in the round before, gets both.
 struct CallAhead {
     std::uint32_t line = 0;  // the hang-up line's index in its round
     TCallTimes times;
@@ -33,6 +35,7 @@ struct CallAhead {
         Real48 linePrice;
         std::uint32_t textOffset = 0;  // of the call line, in the slot's texts
         std::uint32_t textSize = 0;
+        bool ready = false;  // made; otherwise the reader prices the call itself
     };
     std::array<Priced, 2> priced;  // without and with *173*
 
@@ -47,6 +50,7 @@ class CallsAhead final : public MarkedLinesHook {
 public:
     // The token indexes of the scan's connect and hang-up lines.
     static constexpr std::uint32_t kConnectToken = 1;
+    static constexpr std::uint32_t kToken173 = 2;
     static constexpr std::uint32_t kHangupToken = 3;
 
     CallsAhead(const Tariff& tariff, const RegionalSettings& regional);
@@ -66,8 +70,9 @@ private:
         std::uint64_t round = 0;  // counts the rounds marked in the slot
     };
 
-    // False when pricing fails; the reader then prices the call itself.
-    bool Price(CallAhead& call, std::string& texts) const;
+    // Makes the prices asked for; false when pricing fails, and the reader then prices the
+    // call itself.
+    bool Price(CallAhead& call, std::array<bool, 2> wanted, std::string& texts) const;
 
     Tariff tariff_;
     RegionalSettings regional_;

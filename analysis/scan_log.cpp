@@ -321,7 +321,8 @@ TReadLog::ScanEnd TReadLog::ScanLines(std::string_view From, std::string_view To
                         const MinuteCounts before = CurrentMinuteCounts();
                         const CallAhead* ahead =
                             callsAhead ? callsAhead->At(lines.Slot(), lines.Index()) : nullptr;
-                        if (ahead != nullptr && ahead->Fits(CallTimes, callDate, LogDate)) {
+                        if (ahead != nullptr && ahead->Fits(CallTimes, callDate, LogDate) &&
+                            ahead->priced[used173 ? 1 : 0].ready) {
                             const CallAhead::Priced& priced = ahead->priced[used173 ? 1 : 0];
                             const Real48 price = TakeCallAhead(
                                 *ahead, callsAhead->LineText(lines.Slot(), priced), used173);

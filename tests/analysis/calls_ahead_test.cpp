@@ -137,6 +137,34 @@ std::string Call(std::string_view connect, std::string_view hangup, bool via173 
            LogLine(kMonday, hangup, kHangup);
 }
 
+// A *173* dial that never connects leaves the scheme to the next call, whose own dial has no
+// *173* line: a marking thread, which expects the plain price there, leaves that call to the
+// reader, which prices it as the scheme's.
+TEST(CallsAheadTest, ACallThatInheritsTheSchemeIsPricedAsTheReaderSeesIt) {
+    const std::string log = Call("10:00", "10:05") + LogLine(kMonday, "10:10", kDial) +
+                            LogLine(kMonday, "10:10", kDial173) +
+                            LogLine(kMonday, "10:11", kHangup) + Call("10:20", "10:25");
+    const auto lines = [&log](const LogChunking& chunking) {
+        Bench bench;
+        bench.settings().DialPrice = 0.0;
+        bench.settings().DialPrice173 = 0.5;
+        bench.settings().Effect173 = 0;
+        bench.readLog.LogChunks = chunking;
+        WriteFileBytes(bench.settings().ModemLogPath, log);
+        bench.readLog.Analyse(std::string(kMonday), std::string(kMonday));
+        return bench.window.events;
+    };
+    // Without threads every call is priced on the reader.
+    const std::vector<std::string> plain = lines({});
+    ASSERT_EQ(plain.size(), 2u);
+    // The same minutes, but the second call pays the scheme's start price.
+    EXPECT_NE(plain[1].substr(plain[1].find('=')), plain[0].substr(plain[0].find('=')));
+    for (const LogChunking& chunking : Chunkings()) {
+        SCOPED_TRACE(Describe(chunking));
+        EXPECT_EQ(lines(chunking), plain);
+    }
+}
+
 // A price that overflows on one call is told at that call, between the lines of the calls
 // around it, and the run goes on.
 TEST(CallsAheadTest, APriceThatFailsIsToldAtItsCall) {
