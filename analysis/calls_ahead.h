@@ -48,7 +48,7 @@ struct CallAhead {
 // failure at its line; so is every call while extended information is on.
 class CallsAhead final : public MarkedLinesHook {
 public:
-    // The token indexes of the scan's connect and hang-up lines.
+    // The token indexes of the scan's connect, *173* and hang-up lines.
     static constexpr std::uint32_t kConnectToken = 1;
     static constexpr std::uint32_t kToken173 = 2;
     static constexpr std::uint32_t kHangupToken = 3;
