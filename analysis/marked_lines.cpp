@@ -126,7 +126,8 @@ MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t k
             threads_.emplace_back([this] { Work(); });
         }
         if (tokenLinesTo_ != nullptr) {
-            tokenLinesBehind_.emplace(*tokenLinesTo_);
+            tokenLinesBehind_.emplace(
+                [sink = tokenLinesTo_](std::string_view lines) { sink->Write(lines); });
         }
     } catch (const std::system_error&) {
         // Fewer threads, or none: the reader marks what no thread takes, and writes itself.

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "analysis/log_chunking.h"
-#include "analysis/token_lines_behind.h"
 #include "analysis/token_search.h"
 #include "platform/page_buffer.h"
 #include "platform/text_file.h"
+#include "platform/text_written_behind.h"
 
 namespace quorvel {
 
@@ -152,7 +152,7 @@ private:
     std::size_t overlap_;  // bytes read past a chunk for its last line
     TokenLinesSink* tokenLinesTo_;
     // Writes the token lines of whole chunks while the reader goes on, when there are threads.
-    std::optional<TokenLinesBehind> tokenLinesBehind_;
+    std::optional<TextWrittenBehind> tokenLinesBehind_;
     MarkedLinesHook* hook_;
     std::vector<Chunk> chunks_;
     Chunk none_;  // before the first chunk

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "analysis/two_digits.h"
 #include "cli/json_text.h"
 #include "platform/number_format.h"
 #include "platform/real48_text.h"
@@ -171,16 +172,6 @@ char* Put(char* at, std::string_view text) {
     return at + text.size();
 }
 
-// As AppendTwoDigits writes it.
-char* PutTwoDigits(char* at, std::int32_t value) {
-    if (value >= 0 && value <= 99) {
-        at[0] = static_cast<char>('0' + value / 10);
-        at[1] = static_cast<char>('0' + value % 10);
-        return at + 2;
-    }
-    return std::to_chars(at, at + 11, value).ptr;
-}
-
 // The call line's HH:MM as a JSON string.
 char* PutTime(char* at, std::int32_t hour, std::int32_t minute) {
     *at++ = '"';
@@ -249,7 +240,7 @@ JsonReportWriter::JsonReportWriter(std::ostream& out, const Settings& settings,
       storedMoney_(StoredMoneyTexts(regional)),
       blockBytes_(output == CallsOutput::Background ? kBackgroundPendingBytes : kPendingBytes) {
     if (output == CallsOutput::Background) {
-        output_.emplace(out);
+        output_.emplace([&out](std::string_view text) { out << text; });
     }
 }
 
@@ -269,7 +260,7 @@ JsonReportWriter::~JsonReportWriter() {
 
 void JsonReportWriter::WritePending() {
     if (output_) {
-        output_->Write(pending_);
+        output_->HandOver(pending_);
         return;
     }
     out_ << pending_;

@@ -8,9 +8,9 @@
 #include "analysis/call_records.h"
 #include "analysis/call_summary.h"
 #include "analysis/read_log.h"
-#include "cli/background_output.h"
 #include "cli/json_date_members.h"
 #include "platform/regional_settings.h"
+#include "platform/text_written_behind.h"
 #include "report/amount_texts.h"
 #include "report/summary_budget.h"
 #include "report/tariff_comparison.h"
@@ -72,7 +72,7 @@ private:
     JsonDateMembers dates_;
     std::string pending_;     // the records' text not yet written
     std::size_t blockBytes_;  // how much of it goes out at once
-    std::optional<BackgroundOutput> output_;
+    std::optional<TextWrittenBehind> output_;
 };
 
 // A summary as one JSON document: "summary", "month_start", "rows", "totals", "messages". With

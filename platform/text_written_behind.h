@@ -4,31 +4,31 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace quorvel {
 
-class TokenLinesSink;
-
-// Writes the token lines of whole chunks to a sink on a thread of its own, in the order they
-// were handed over, so that the reader of the log does not wait for the file system. Until
-// Drain has returned, that thread alone uses the sink and what it writes to. After a write that
-// failed nothing more is written, as a reader that wrote them itself would have stopped there.
-class TokenLinesBehind {
+// Hands texts to `write` on a thread of its own, in the order they were handed over, so that
+// the thread that makes them does not wait for the file system: the scan's token lines, a
+// report's blocks. Until Drain has returned, that thread alone writes. After a write that
+// threw nothing more is written, as a caller that wrote them itself would have stopped there.
+class TextWrittenBehind {
 public:
     // Throws std::system_error when no thread can be started.
-    explicit TokenLinesBehind(TokenLinesSink& sink);
-    TokenLinesBehind(const TokenLinesBehind&) = delete;
-    TokenLinesBehind& operator=(const TokenLinesBehind&) = delete;
-    // Writes what is left, dropping a failure: the reader is leaving by one of its own.
-    ~TokenLinesBehind();
+    explicit TextWrittenBehind(std::function<void(std::string_view)> write);
+    TextWrittenBehind(const TextWrittenBehind&) = delete;
+    TextWrittenBehind& operator=(const TextWrittenBehind&) = delete;
+    // Writes what is left, dropping a failure: the caller is leaving by one of its own.
+    ~TextWrittenBehind();
 
-    // Takes `lines` to be written and gives an empty text in their place, with the room of an
+    // Takes `text` to be written and gives an empty text in its place, with the room of an
     // earlier one. Waits while every text is still being written. Throws what an earlier write
     // threw, once.
-    void HandOver(std::string& lines);
+    void HandOver(std::string& text);
 
     // Returns once everything handed over is written, and throws what a write threw, once.
     void Drain();
@@ -44,7 +44,7 @@ private:
     void ThrowFailureLocked(std::unique_lock<std::mutex>& lock);
     void WaitUntilWrittenLocked(std::unique_lock<std::mutex>& lock);
 
-    TokenLinesSink& sink_;
+    std::function<void(std::string_view)> write_;
     // A ring, written from `next_` on, `queued_` of them; the thread holds texts_[next_] without
     // the lock until it has counted it off.
     std::array<std::string, kTexts> texts_;

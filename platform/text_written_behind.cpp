@@ -1,15 +1,13 @@
-#include "analysis/token_lines_behind.h"
+#include "platform/text_written_behind.h"
 
 #include <utility>
 
-#include "analysis/marked_lines.h"
-
 namespace quorvel {
 
-TokenLinesBehind::TokenLinesBehind(TokenLinesSink& sink)
-    : sink_(sink), thread_([this] { Work(); }) {}
+TextWrittenBehind::TextWrittenBehind(std::function<void(std::string_view)> write)
+    : write_(std::move(write)), thread_([this] { Work(); }) {}
 
-TokenLinesBehind::~TokenLinesBehind() {
+TextWrittenBehind::~TextWrittenBehind() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -18,7 +16,7 @@ TokenLinesBehind::~TokenLinesBehind() {
     thread_.join();
 }
 
-void TokenLinesBehind::Work() {
+void TextWrittenBehind::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return queued_ > 0 || stopping_; });
@@ -30,7 +28,7 @@ void TokenLinesBehind::Work() {
             lock.unlock();
             std::exception_ptr failure;
             try {
-                sink_.Write(text);
+                write_(text);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -44,7 +42,7 @@ void TokenLinesBehind::Work() {
     }
 }
 
-void TokenLinesBehind::ThrowFailureLocked(std::unique_lock<std::mutex>& lock) {
+void TextWrittenBehind::ThrowFailureLocked(std::unique_lock<std::mutex>& lock) {
     if (failure_ && !failureThrown_) {
         failureThrown_ = true;
         const std::exception_ptr failure = failure_;
@@ -53,15 +51,15 @@ void TokenLinesBehind::ThrowFailureLocked(std::unique_lock<std::mutex>& lock) {
     }
 }
 
-void TokenLinesBehind::HandOver(std::string& lines) {
+void TextWrittenBehind::HandOver(std::string& text) {
     std::unique_lock lock(mutex_);
     ThrowFailureLocked(lock);
-    if (lines.empty()) {
+    if (text.empty()) {
         return;
     }
     changed_.wait(lock, [this] { return queued_ < kTexts; });
     std::string& slot = texts_[(next_ + queued_) % kTexts];
-    slot.swap(lines);
+    slot.swap(text);
     const bool wake = ++queued_ >= kTextsToWake;
     lock.unlock();
     if (wake) {
@@ -69,19 +67,19 @@ void TokenLinesBehind::HandOver(std::string& lines) {
     }
 }
 
-void TokenLinesBehind::Drain() {
+void TextWrittenBehind::Drain() {
     std::unique_lock lock(mutex_);
     WaitUntilWrittenLocked(lock);
     ThrowFailureLocked(lock);
 }
 
-bool TokenLinesBehind::WaitUntilWritten() noexcept {
+bool TextWrittenBehind::WaitUntilWritten() noexcept {
     std::unique_lock lock(mutex_);
     WaitUntilWrittenLocked(lock);
     return !failure_;
 }
 
-void TokenLinesBehind::WaitUntilWrittenLocked(std::unique_lock<std::mutex>& lock) {
+void TextWrittenBehind::WaitUntilWrittenLocked(std::unique_lock<std::mutex>& lock) {
     // The thread may sleep on fewer texts than wake it.
     changed_.notify_all();
     changed_.wait(lock, [this] { return queued_ == 0; });

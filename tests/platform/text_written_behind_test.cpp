@@ -1,24 +1,24 @@
-#include "analysis/token_lines_behind.h"
+#include "platform/text_written_behind.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "analysis/marked_lines.h"
 #include "platform/failure.h"
 
 namespace quorvel {
 namespace {
 
 // Keeps what it is given; the write numbered `failing` (from 1) throws instead.
-class RecordingSink final : public TokenLinesSink {
+class RecordingSink {
 public:
     explicit RecordingSink(int failing = 0) : failing_(failing) {}
 
-    void Write(std::string_view lines) override {
+    void Write(std::string_view lines) {
         const std::lock_guard lock(mutex_);
         if (++writes_ == failing_) {
             throw InOutError("No space left on device");
@@ -40,12 +40,16 @@ private:
 
 std::string TextNumber(int i) { return "line " + std::to_string(i) + "\r\n"; }
 
-TEST(TokenLinesBehindTest, WritesEveryTextInOrderAndHandsBackEmptyTextsWithRoom) {
+std::function<void(std::string_view)> WritingTo(RecordingSink& sink) {
+    return [&sink](std::string_view text) { sink.Write(text); };
+}
+
+TEST(TextWrittenBehindTest, WritesEveryTextInOrderAndHandsBackEmptyTextsWithRoom) {
     RecordingSink sink;
     std::string expected;
     std::size_t roomHandedBack = 0;
     {
-        TokenLinesBehind behind(sink);
+        TextWrittenBehind behind(WritingTo(sink));
         for (int i = 0; i < 500; ++i) {
             std::string lines = TextNumber(i) + std::string(1000, 'x');
             expected += lines;
@@ -62,9 +66,9 @@ TEST(TokenLinesBehindTest, WritesEveryTextInOrderAndHandsBackEmptyTextsWithRoom)
     EXPECT_GE(roomHandedBack, 1000u);
 }
 
-TEST(TokenLinesBehindTest, AFailedWriteIsThrownOnceAndNothingAfterItIsWritten) {
+TEST(TextWrittenBehindTest, AFailedWriteIsThrownOnceAndNothingAfterItIsWritten) {
     RecordingSink sink(2);
-    TokenLinesBehind behind(sink);
+    TextWrittenBehind behind(WritingTo(sink));
     int thrown = 0;
     for (int i = 0; i < 20; ++i) {
         std::string lines = TextNumber(i);
@@ -85,18 +89,22 @@ TEST(TokenLinesBehindTest, AFailedWriteIsThrownOnceAndNothingAfterItIsWritten) {
     EXPECT_EQ(sink.Written(), TextNumber(0));
 }
 
-TEST(TokenLinesBehindTest, WritesWhatIsLeftWhenItGoes) {
-    RecordingSink sink;
-    std::string expected;
-    {
-        TokenLinesBehind behind(sink);
-        for (int i = 0; i < 9; ++i) {
-            std::string lines = TextNumber(i);
-            expected += lines;
-            behind.HandOver(lines);
+// None, fewer than wake the thread, and more than it holds.
+TEST(TextWrittenBehindTest, WritesWhatIsLeftWhenItGoes) {
+    for (const int count : {0, 2, 9}) {
+        SCOPED_TRACE(count);
+        RecordingSink sink;
+        std::string expected;
+        {
+            TextWrittenBehind behind(WritingTo(sink));
+            for (int i = 0; i < count; ++i) {
+                std::string lines = TextNumber(i);
+                expected += lines;
+                behind.HandOver(lines);
+            }
         }
+        EXPECT_EQ(sink.Written(), expected);
     }
-    EXPECT_EQ(sink.Written(), expected);
 }
 
 }  // namespace
