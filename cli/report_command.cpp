@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/background_records.h"
 #include "cli/dials_per_day.h"
 #include "cli/json_report.h"
 #include "cli/report_options.h"
@@ -14,6 +13,7 @@
 #include "platform/interruption.h"
 #include "platform/private_directory.h"
 #include "platform/program_version.h"
+#include "report/background_records.h"
 #include "report/call_csv.h"
 #include "report/first_show.h"
 #include "report/statistics_report.h"

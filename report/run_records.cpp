@@ -1,28 +1,13 @@
 #include "report/run_records.h"
 
 #include <system_error>
-#include <utility>
 
 namespace quorvel {
 namespace {
 
 constexpr std::size_t kOrderBits = 64;
-// Batches waiting for the compacting thread at most, so that a slow compaction holds the
-// records back.
-constexpr std::size_t kMostQueued = 8;
 
 }  // namespace
-
-RunRecords::~RunRecords() {
-    if (worker_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        worker_.join();
-    }
-}
 
 void RunRecords::Clear() {
     Finish();
@@ -35,6 +20,7 @@ void RunRecords::Clear() {
     texts_.clear();
     order_.clear();
     count_ = 0;
+    compactingHere_ = false;
 }
 
 bool RunRecords::Empty() const {
@@ -42,81 +28,22 @@ bool RunRecords::Empty() const {
     return count_ == 0;
 }
 
-void RunRecords::Submit() const {
-    std::unique_lock lock(mutex_);
-    if (!worker_.joinable()) {
+CallRecordSink& RunRecords::Taker() const {
+    if (!compactingHere_) {
         try {
-            worker_ = std::thread([this] { Work(); });
+            return background_.emplace(compacting_);
         } catch (const std::system_error&) {
-            // No thread: the caller compacts.
-            lock.unlock();
-            CompactBatch(filling_);
-            filling_.Clear();
-            return;
+            compactingHere_ = true;
         }
     }
-    changed_.wait(lock, [this] { return queued_.size() < kMostQueued; });
-    queued_.push_back(std::move(filling_));
-    if (spare_.empty()) {
-        filling_ = RecordBatch();
-    } else {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
-    }
-    lock.unlock();
-    changed_.notify_all();
+    return compacting_;
 }
 
 void RunRecords::Finish() const {
-    if (!worker_.joinable()) {
-        CompactBatch(filling_);
-        filling_.Clear();
-        return;
+    if (background_) {
+        background_->Finish();
+        background_.reset();
     }
-    if (!filling_.Empty()) {
-        Submit();
-    }
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queued_.empty() && !compacting_; });
-}
-
-void RunRecords::Work() const {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
-        if (stopping_) {
-            return;
-        }
-        RecordBatch batch = std::move(queued_.front());
-        queued_.pop_front();
-        compacting_ = true;
-        lock.unlock();
-        CompactBatch(batch);
-        batch.Clear();
-        lock.lock();
-        spare_.push_back(std::move(batch));
-        compacting_ = false;
-        changed_.notify_all();
-    }
-}
-
-void RunRecords::CompactBatch(const RecordBatch& batch) const {
-    // Takes the batch's records in order, each with the index of its date.
-    class Compacting : public CallRecordSink {
-    public:
-        explicit Compacting(const RunRecords& records) : records_(records) {}
-        void AddCountedLine(const CountedLine& line) override {
-            records_.Keep(line, records_.DateIndexOf(line.When));
-        }
-        void AddPricedCall(const PricedCall& call) override {
-            records_.Keep(call, records_.DateIndexOf(call.When));
-        }
-
-    private:
-        const RunRecords& records_;
-    };
-    Compacting compacting(*this);
-    batch.HandTo(compacting);
 }
 
 std::uint32_t RunRecords::DateIndexOf(const RecordDate& when) const {

@@ -1,19 +1,16 @@
 #pragma once
 
 #include <bit>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "analysis/call_records.h"
+#include "report/background_records.h"
 #include "report/block_list.h"
 #include "report/compact_record.h"
-#include "report/record_batch.h"
 
 namespace quorvel {
 
@@ -30,28 +27,29 @@ public:
     RunRecords() = default;
     RunRecords(const RunRecords&) = delete;
     RunRecords& operator=(const RunRecords&) = delete;
-    ~RunRecords() override;
 
     void Clear();
     bool Empty() const;
 
     // Inline, as the scan's reading thread calls them for every record.
     void AddCountedLine(const CountedLine& line) override {
-        filling_.Add(line);
-        SubmitWhenFull();
+        if (background_) [[likely]] {
+            background_->AddCountedLine(line);
+        } else {
+            Taker().AddCountedLine(line);
+        }
     }
     void AddPricedCall(const PricedCall& call) override {
-        filling_.Add(call);
-        SubmitWhenFull();
+        if (background_) [[likely]] {
+            background_->AddPricedCall(call);
+        } else {
+            Taker().AddPricedCall(call);
+        }
     }
 
     void Replay(CallRecordSink& sink) const;
 
 private:
-    static constexpr std::size_t kCacheLine = 64;
-    // Records a batch takes before it goes to the compacting thread.
-    static constexpr std::size_t kBatchRecords = 16384;
-
     struct KeptDate {
         std::size_t textOffset;  // in `texts_`
         std::uint32_t textSize;
@@ -60,19 +58,29 @@ private:
         DateValue countedOn;
     };
 
+    // Makes the records compact as they come, in their order.
+    class Compacting final : public CallRecordSink {
+    public:
+        explicit Compacting(const RunRecords& records) : records_(records) {}
+        void AddCountedLine(const CountedLine& line) override {
+            records_.Keep(line, records_.DateIndexOf(line.When));
+        }
+        void AddPricedCall(const PricedCall& call) override {
+            records_.Keep(call, records_.DateIndexOf(call.When));
+        }
+
+    private:
+        const RunRecords& records_;
+    };
+
+    // Where a run's first record goes: to the compacting thread, started for it, or straight
+    // to the compaction when no thread can be started.
+    CallRecordSink& Taker() const;
     // The compact records are all there, however many batches were still on their way.
     void Finish() const;
     static bool SameBits(double a, double b) {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     }
-    void SubmitWhenFull() {
-        if (filling_.Size() == kBatchRecords) [[unlikely]] {
-            Submit();
-        }
-    }
-    void Submit() const;
-    void Work() const;
-    void CompactBatch(const RecordBatch& batch) const;
     void Keep(const CountedLine& line, std::uint32_t dateIndex) const;
     void Keep(const PricedCall& call, std::uint32_t dateIndex) const;
 
@@ -83,13 +91,12 @@ private:
     template <class Compact, class WholeIterator>
     auto RecordOf(const Compact& compact, WholeIterator& whole) const;
 
-    // Only the compacting thread, or a caller of Finish once it is done, touches these: the
-    // records are kept as they come, made compact at the end of the pipe. The lists grow a
-    // block at a time, never to twice what they hold. A record that does not fit its compact
-    // form keeps a marked compact entry for its date and comes whole from its list. Each
-    // thread's fields start a cache line of their own: a line that both write would make every
-    // record wait.
-    alignas(kCacheLine) mutable BlockList<CompactLine> lines_;
+    // Only the compaction, on the compacting thread or on a caller of Finish once it is done,
+    // touches these: the records are kept as they come, made compact at the end of the pipe.
+    // The lists grow a block at a time, never to twice what they hold. A record that does not
+    // fit its compact form keeps a marked compact entry for its date and comes whole from its
+    // list.
+    mutable BlockList<CompactLine> lines_;
     mutable BlockList<CompactCall> calls_;
     mutable std::deque<CountedLine> wholeLines_;
     mutable std::deque<PricedCall> wholeCalls_;
@@ -100,16 +107,10 @@ private:
     mutable BlockList<std::uint64_t> order_;
     mutable std::size_t count_ = 0;
 
-    // The batch being filled, on the caller's thread.
-    alignas(kCacheLine) mutable RecordBatch filling_;
-    // Batches on their way to the compacting thread, and emptied ones to fill again.
-    alignas(kCacheLine) mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    mutable std::deque<RecordBatch> queued_;
-    mutable std::vector<RecordBatch> spare_;
-    mutable bool compacting_ = false;
-    mutable bool stopping_ = false;
-    mutable std::thread worker_;
+    mutable Compacting compacting_{*this};
+    // The records of the run on their way to compacting_, from its first record to Finish.
+    mutable std::optional<BackgroundRecords> background_;
+    mutable bool compactingHere_ = false;  // no thread could be started for the run
 };
 
 }  // namespace quorvel

@@ -17,7 +17,7 @@ namespace quorvel {
 // holding it up. Until Finish has returned, that thread alone uses the sink and whatever the
 // sink writes to. Holds a bounded number of batches of records, enough that neither side
 // waits for the other when one of them is held up for a moment.
-class BackgroundRecords : public CallRecordSink {
+class BackgroundRecords final : public CallRecordSink {
 public:
     // Whether the sink takes the dials and connections; one that ignores them is spared
     // their hand-over.

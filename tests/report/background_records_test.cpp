@@ -1,4 +1,4 @@
-#include "cli/background_records.h"
+#include "report/background_records.h"
 
 #include <gtest/gtest.h>
 
