@@ -342,6 +342,9 @@ void MarkedLines::Read(Chunk& chunk, std::uint64_t index) const {
             }
         }
     }
+    if (tokens_ != nullptr) {
+        tokens_->Mark({bytes, chunk.size}, chunk.tokenMarks);
+    }
     MarkFrom(chunk, first);
 }
 
@@ -394,8 +397,9 @@ void MarkedLines::MarkRound(Chunk& chunk, std::size_t from) const {
             // The same text has no token either, and leaves the dates seen as they are.
             ++chunk.lines.back().repeats;
         } else {
-            const std::size_t token =
-                tokens_ != nullptr ? tokens_->FirstFoundIn(line) : TokenSearch::kNotFound;
+            const std::size_t token = tokens_ != nullptr
+                                          ? tokens_->FirstFoundIn(line, chunk.tokenMarks, lineStart)
+                                          : TokenSearch::kNotFound;
             bool plain = false;
             if (line.size() >= kTimeFieldsEnd) {
                 const bool sameDate =

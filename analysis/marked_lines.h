@@ -118,9 +118,10 @@ private:
         std::uint64_t index = 0;
         PageBuffer bytes;
         std::vector<MarkedLine> lines;
-        std::string tokenLines;  // of `lines`, as WriteLine writes them, for tokenLinesTo_
-        std::size_t size = 0;    // bytes read from the chunk's start, its overlap included
-        bool fileEnded = false;  // the read ended at the file's end
+        std::string tokenLines;         // of `lines`, as WriteLine writes them, for tokenLinesTo_
+        TokenSearch::Marks tokenMarks;  // of the bytes read, when there are tokens
+        std::size_t size = 0;           // bytes read from the chunk's start, its overlap included
+        bool fileEnded = false;         // the read ended at the file's end
         // Where marking goes on once `lines` are taken: each round keeps only so many lines.
         std::optional<std::size_t> resume;
         std::optional<std::uint64_t> end;  // the log ended inside this chunk, at this offset

@@ -4,25 +4,47 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
 
 // Finds which of a few tokens, in the order that decides, occurs in a line: a plain,
 // case-sensitive search anywhere in the line; an empty token is found nowhere. Made for the
-// millions of short lines of a log: one pass over the line marks where any token's first
-// character stands, and only those places are compared.
+// millions of short lines of a log: one pass over a whole text marks where any token's first
+// character stands, and only those places of each line cut from it are compared.
 class TokenSearch {
 public:
     static constexpr std::size_t kMaxTokens = 4;
     static constexpr std::size_t kNotFound = kMaxTokens;
 
+    // A bit for each byte of a text: set where a token's first character stands.
+    class Marks {
+    public:
+        // The bits of the 64 bytes from `position`; those past the text are 0.
+        std::uint64_t At(std::size_t position) const {
+            const std::size_t word = position / 64;
+            const std::size_t shift = position % 64;
+            // Shifted in two steps: a shift by 64 is undefined.
+            return (words_[word] >> shift) | ((words_[word + 1] << (63 - shift)) << 1);
+        }
+
+    private:
+        friend class TokenSearch;
+        std::vector<std::uint64_t> words_;
+    };
+
     explicit TokenSearch(const std::array<std::string_view, kMaxTokens>& tokens);
 
-    // The index in `tokens` of the first token that occurs in `line`, or kNotFound.
-    std::size_t FirstFoundIn(std::string_view line) const;
+    // Marks `text` for the lines cut from it.
+    void Mark(std::string_view text, Marks& marks) const;
+
+    // The index in `tokens` of the first token that occurs in `line`, or kNotFound. The line
+    // starts at `position` of the text that `marks` were made for, and ends inside it.
+    std::size_t FirstFoundIn(std::string_view line, const Marks& marks, std::size_t position) const;
 
 private:
     static constexpr std::size_t kBlock = 16;
@@ -45,10 +67,10 @@ private:
             startingWith_[static_cast<unsigned char>(line[at])] & ((1u << found) - 1);
         for (; starting != 0; starting &= starting - 1) {
             const auto k = static_cast<std::size_t>(__builtin_ctz(starting));
-            const std::string& token = tokens_[k];
+            const std::size_t size = sizes_[k];
             // The last character first: most candidates fail there, without a call.
-            if (token.size() <= line.size() - at && line[at + token.size() - 1] == token.back() &&
-                std::memcmp(line.data() + at, token.data(), token.size()) == 0) {
+            if (size <= line.size() - at && line[at + size - 1] == lastCharacters_[k] &&
+                std::memcmp(line.data() + at, tokens_[k].data(), size) == 0) {
                 return k;
             }
         }
@@ -56,6 +78,9 @@ private:
     }
 
     std::array<std::string, kMaxTokens> tokens_;
+    // Of each token, beside it, so that most candidates are told apart without reading it.
+    std::array<std::size_t, kMaxTokens> sizes_{};
+    std::array<char, kMaxTokens> lastCharacters_{};
     bool anyToken_ = false;
     // For each character, bit k set when token k begins with it.
     std::array<unsigned char, 256> startingWith_{};

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "analysis/read_log.h"
+#include "analysis/token_search.h"
 #include "settings/settings_file.h"
 #include "tests/support/headless_window.h"
 #include "tests/support/planned_faults.h"
@@ -37,6 +40,18 @@ inline constexpr std::string_view kOther = "Modem type: Standard Modem";
 inline constexpr std::string_view kMonday = "03-16-1998";
 inline constexpr std::string_view kTuesday = "03-17-1998";
 inline constexpr std::string_view kSunday = "03-15-1998";
+
+// The index of the first of `tokens` that a plain search finds in `line`, empty ones left out,
+// or TokenSearch::kNotFound.
+inline std::size_t FirstTokenIn(const std::array<std::string_view, TokenSearch::kMaxTokens>& tokens,
+                                std::string_view line) {
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!tokens[k].empty() && line.find(tokens[k]) != std::string_view::npos) {
+            return k;
+        }
+    }
+    return TokenSearch::kNotFound;
+}
 
 // An analyser over the default Settings in a scratch directory, its map built.
 struct AnalysisBench {

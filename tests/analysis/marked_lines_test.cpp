@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -19,8 +20,11 @@ namespace {
 
 constexpr std::size_t kKeep = kScanLineLength;
 
+constexpr std::array<std::string_view, TokenSearch::kMaxTokens> kDefaultTokens = {
+    kDial, "Connection established", kDial173, kHangup};
+
 const TokenSearch& DefaultTokens() {
-    static const TokenSearch tokens({kDial, "Connection established", kDial173, kHangup});
+    static const TokenSearch tokens(kDefaultTokens);
     return tokens;
 }
 
@@ -93,7 +97,7 @@ std::vector<ReferenceLine> ReferenceLines(const std::filesystem::path& path, std
     std::vector<ReferenceLine> lines;
     std::string_view line;
     for (std::uint64_t offset = 0; file.NextLine(line, kKeep); offset = file.Position()) {
-        lines.push_back({std::string(line), DefaultTokens().FirstFoundIn(line), offset});
+        lines.push_back({std::string(line), FirstTokenIn(kDefaultTokens, line), offset});
     }
     end = file.Position();
     return lines;

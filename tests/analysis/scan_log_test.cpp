@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -205,8 +206,8 @@ TEST(ScanLogTest, LongLinesAreSearchedAndCopiedAsTheirFirst80Characters) {
 // The token lines of `log` as a plain reading line by line writes them, each with its CR LF.
 std::string PlainTokenLines(const AnalysisBench& bench, const std::string& log) {
     const Settings& settings = bench.window.CurrentSettings();
-    const TokenSearch tokens(
-        {settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken});
+    const std::array<std::string_view, TokenSearch::kMaxTokens> tokens = {
+        settings.DialingToken, settings.ConnectToken, settings.Token173, settings.HangupToken};
     const std::filesystem::path path = bench.directory.Path() / "plain.txt";
     WriteFileBytes(path, log);
     TextFile file;
@@ -214,7 +215,7 @@ std::string PlainTokenLines(const AnalysisBench& bench, const std::string& log) 
     std::string lines;
     std::string_view line;
     while (file.NextLine(line, kScanLineLength)) {
-        if (tokens.FirstFoundIn(line) != TokenSearch::kNotFound) {
+        if (FirstTokenIn(tokens, line) != TokenSearch::kNotFound) {
             lines += std::string(line) + "\r\n";
         }
     }

@@ -4,34 +4,34 @@
 
 #include <random>
 #include <string>
+#include <vector>
+
+#include "tests/analysis/analysis_support.h"
 
 namespace quorvel::testing {
 namespace {
 
-std::size_t ReferenceFirstFound(const std::array<std::string_view, 4>& tokens,
-                                std::string_view line) {
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (!tokens[k].empty() && line.find(tokens[k]) != std::string_view::npos) {
-            return k;
-        }
-    }
-    return TokenSearch::kNotFound;
+std::size_t FirstFound(const TokenSearch& search, std::string_view line) {
+    TokenSearch::Marks marks;
+    search.Mark(line, marks);
+    return search.FirstFoundIn(line, marks, 0);
 }
 
 TEST(TokenSearchTest, FirstTokenInOrderWinsWherePositionDoesNot) {
     const std::array<std::string_view, 4> tokens = {"Dialing", "Connect", "", "Hang"};
     const TokenSearch search(tokens);
-    EXPECT_EQ(search.FirstFoundIn("Connect then Dialing"), 0u);
-    EXPECT_EQ(search.FirstFoundIn("Hang up, Connect"), 1u);
-    EXPECT_EQ(search.FirstFoundIn("Hang"), 3u);
-    EXPECT_EQ(search.FirstFoundIn("Han"), TokenSearch::kNotFound);
-    EXPECT_EQ(search.FirstFoundIn(""), TokenSearch::kNotFound);
-    EXPECT_EQ(search.FirstFoundIn("dialing connect hang"), TokenSearch::kNotFound);
-    EXPECT_EQ(TokenSearch({"", "", "", ""}).FirstFoundIn("anything"), TokenSearch::kNotFound);
+    EXPECT_EQ(FirstFound(search, "Connect then Dialing"), 0u);
+    EXPECT_EQ(FirstFound(search, "Hang up, Connect"), 1u);
+    EXPECT_EQ(FirstFound(search, "Hang"), 3u);
+    EXPECT_EQ(FirstFound(search, "Han"), TokenSearch::kNotFound);
+    EXPECT_EQ(FirstFound(search, ""), TokenSearch::kNotFound);
+    EXPECT_EQ(FirstFound(search, "dialing connect hang"), TokenSearch::kNotFound);
+    EXPECT_EQ(FirstFound(TokenSearch({"", "", "", ""}), "anything"), TokenSearch::kNotFound);
 }
 
-// Random lines over a small alphabet put tokens at every place, across the 16-byte blocks and
-// at the very ends of lines of every length up to 80.
+// Random lines over a small alphabet, of every length up to 80, cut one after the other from
+// one marked text: tokens fall at every place, across the 16-byte blocks and the 64-byte words
+// of the marks, at the very ends of lines, and across the ends into the next line.
 TEST(TokenSearchTest, AgreesWithAPlainSearch) {
     std::mt19937 random(7);
     const auto text = [&random](std::size_t length) {
@@ -41,17 +41,28 @@ TEST(TokenSearchTest, AgreesWithAPlainSearch) {
         }
         return result;
     };
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         std::array<std::string, 4> owned;
         for (std::string& token : owned) {
             token = text(random() % 5);
         }
         const std::array<std::string_view, 4> tokens = {owned[0], owned[1], owned[2], owned[3]};
         const TokenSearch search(tokens);
-        const std::string line = text(random() % 81);
-        ASSERT_EQ(search.FirstFoundIn(line), ReferenceFirstFound(tokens, line))
-            << "line \"" << line << "\" tokens \"" << owned[0] << "\" \"" << owned[1] << "\" \""
-            << owned[2] << "\" \"" << owned[3] << "\"";
+        std::vector<std::size_t> starts = {0};
+        std::string all;
+        for (int line = 0; line < 10; ++line) {
+            all += text(random() % 81);
+            starts.push_back(all.size());
+        }
+        TokenSearch::Marks marks;
+        search.Mark(all, marks);
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            const std::string_view line =
+                std::string_view(all).substr(starts[i], starts[i + 1] - starts[i]);
+            ASSERT_EQ(search.FirstFoundIn(line, marks, starts[i]), FirstTokenIn(tokens, line))
+                << "line \"" << line << "\" at " << starts[i] << " tokens \"" << owned[0] << "\" \""
+                << owned[1] << "\" \"" << owned[2] << "\" \"" << owned[3] << "\"";
+        }
     }
 }
 
