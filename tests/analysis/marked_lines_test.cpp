@@ -235,6 +235,39 @@ auto FirstShowOf(const std::string& log, const LogChunking& chunking) {
                            ReadFileBytes(bench.tempPath()));
 }
 
+// A chunk of more short lines than one round of marking keeps is marked for its tokens once,
+// and each later round must find them at its own lines' places.
+TEST(MarkedLinesTest, LaterRoundsOfAChunkFindTheirOwnTokens) {
+    ScratchDirectory directory;
+    const std::filesystem::path path = directory.Path() / "modemlog.txt";
+    std::string log;
+    for (int i = 0; i < 30000; ++i) {
+        log += i % 7 == 0   ? std::string(i % 3, '-') + std::string(kDial)
+               : i % 5 == 0 ? "x" + std::string(kHangup)
+                            : "D" + std::to_string(i % 10);
+        log += "\r\n";
+    }
+    WriteFileBytes(path, log);
+    std::uint64_t referenceEnd = 0;
+    const std::vector<ReferenceLine> reference = ReferenceLines(path, referenceEnd);
+    for (const LogChunking& chunking : {LogChunking{1 << 20, 0, 0}, LogChunking{64 << 10, 2, 0}}) {
+        SCOPED_TRACE(Describe(chunking));
+        TextFile file;
+        ASSERT_EQ(file.Open(path, 'r'), 0);
+        std::uint64_t end = 0;
+        std::uint64_t lastLineStart = 0;
+        std::string tokenLines;
+        const std::vector<ReferenceLine> marked =
+            AllMarked(file, chunking, end, lastLineStart, tokenLines);
+        // Lines of under 16 characters that differ from the one before are all given.
+        ASSERT_EQ(marked.size(), reference.size());
+        for (std::size_t i = 0; i < marked.size(); ++i) {
+            ASSERT_EQ(marked[i].token, reference[i].token) << "line " << i;
+        }
+        EXPECT_EQ(end, referenceEnd);
+    }
+}
+
 TEST(MarkedLinesTest, ScanAndDateListsComeOutTheSameWhateverTheChunks) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         const std::string log = VariedLog(seed + 100, 200);
