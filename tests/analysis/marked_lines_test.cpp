@@ -130,20 +130,30 @@ struct GatheredLines final : TokenLinesSink {
     std::string text;
 };
 
-std::vector<ReferenceLine> AllMarked(TextFile& file, const LogChunking& chunking,
-                                     std::uint64_t& end, std::uint64_t& lastLineStart,
-                                     std::string& tokenLines) {
-    GatheredLines gathered;
-    MarkedLines marked(file, &DefaultTokens(), kKeep, chunking, &gathered);
+// What MarkedLines gives for the log at `path`, read in `chunking`.
+struct MarkedLog {
     std::vector<ReferenceLine> lines;
-    MarkedLine line;
-    while (marked.Next(line)) {
-        lines.push_back({std::string(line.text), line.token, line.offset, line.repeats});
+    std::uint64_t end = 0;
+    std::uint64_t lastLineStart = 0;
+    std::string tokenLines;
+};
+
+MarkedLog AllMarked(const std::filesystem::path& path, const LogChunking& chunking) {
+    TextFile file;
+    EXPECT_EQ(file.Open(path, 'r'), 0);
+    GatheredLines gathered;
+    MarkedLog log;
+    {
+        MarkedLines marked(file, &DefaultTokens(), kKeep, chunking, &gathered);
+        MarkedLine line;
+        while (marked.Next(line)) {
+            log.lines.push_back({std::string(line.text), line.token, line.offset, line.repeats});
+        }
+        log.end = marked.End();
+        log.lastLineStart = marked.LastLineStart();
     }
-    end = marked.End();
-    lastLineStart = marked.LastLineStart();
-    tokenLines = gathered.text;
-    return lines;
+    log.tokenLines = gathered.text;
+    return log;
 }
 
 std::vector<LogChunking> Chunkings() {
@@ -177,19 +187,13 @@ TEST(MarkedLinesTest, GivesEveryLineThatMattersWhereverTheChunksEnd) {
         }
         for (const LogChunking& chunking : Chunkings()) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + Describe(chunking));
-            TextFile file;
-            ASSERT_EQ(file.Open(path, 'r'), 0);
-            std::uint64_t end = 0;
-            std::uint64_t lastLineStart = 0;
-            std::string tokenLines;
-            const std::vector<ReferenceLine> marked =
-                AllMarked(file, chunking, end, lastLineStart, tokenLines);
-            EXPECT_EQ(end, referenceEnd);
-            EXPECT_EQ(tokenLines, referenceTokenLines);
-            EXPECT_EQ(lastLineStart, reference.empty() ? 0 : reference.back().offset);
+            const MarkedLog marked = AllMarked(path, chunking);
+            EXPECT_EQ(marked.end, referenceEnd);
+            EXPECT_EQ(marked.tokenLines, referenceTokenLines);
+            EXPECT_EQ(marked.lastLineStart, reference.empty() ? 0 : reference.back().offset);
             std::set<std::uint64_t> given;
             std::size_t r = 0;
-            for (const ReferenceLine& line : marked) {
+            for (const ReferenceLine& line : marked.lines) {
                 while (r < reference.size() && reference[r].offset < line.offset) {
                     ++r;
                 }
@@ -252,19 +256,13 @@ TEST(MarkedLinesTest, LaterRoundsOfAChunkFindTheirOwnTokens) {
     const std::vector<ReferenceLine> reference = ReferenceLines(path, referenceEnd);
     for (const LogChunking& chunking : {LogChunking{1 << 20, 0, 0}, LogChunking{64 << 10, 2, 0}}) {
         SCOPED_TRACE(Describe(chunking));
-        TextFile file;
-        ASSERT_EQ(file.Open(path, 'r'), 0);
-        std::uint64_t end = 0;
-        std::uint64_t lastLineStart = 0;
-        std::string tokenLines;
-        const std::vector<ReferenceLine> marked =
-            AllMarked(file, chunking, end, lastLineStart, tokenLines);
+        const MarkedLog marked = AllMarked(path, chunking);
         // Lines of under 16 characters that differ from the one before are all given.
-        ASSERT_EQ(marked.size(), reference.size());
-        for (std::size_t i = 0; i < marked.size(); ++i) {
-            ASSERT_EQ(marked[i].token, reference[i].token) << "line " << i;
+        ASSERT_EQ(marked.lines.size(), reference.size());
+        for (std::size_t i = 0; i < marked.lines.size(); ++i) {
+            ASSERT_EQ(marked.lines[i].token, reference[i].token) << "line " << i;
         }
-        EXPECT_EQ(end, referenceEnd);
+        EXPECT_EQ(marked.end, referenceEnd);
     }
 }
 
