@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -15,7 +16,8 @@ namespace quorvel {
 // compact records take a few dozen allocations, where a deque's small blocks took a hundred
 // thousand, each one more to free when the records go. The first block holds about 64 KiB; a
 // list that outgrows it takes the next ones in 2 MiB that fill huge pages, which the system
-// maps and frees a page at a time for 512 small ones.
+// maps and frees a page at a time for 512 small ones. Given a BlockAhead of such blocks, the
+// list takes them from it, their pages touched on its thread.
 template <class T>
 class BlockList {
 public:
@@ -50,9 +52,17 @@ public:
         std::size_t index_ = 0;
     };
 
+    BlockList() = default;
+    // `ahead` (outliving the list) makes blocks of at least kHugePageBytes.
+    explicit BlockList(BlockAhead* ahead) : ahead_(ahead) {
+        assert(ahead->BlockBytes() >= kPerBlock * sizeof(T));
+    }
+
     void push_back(const T& value) {
         if (size_ == Capacity()) {
-            blocks_.push_back(Allocate(blocks_.empty() ? kFirstBlock : kPerBlock));
+            blocks_.push_back(blocks_.empty()     ? Allocate(kFirstBlock)
+                              : ahead_ != nullptr ? ahead_->Take()
+                                                  : Allocate(kPerBlock));
         }
         (*this)[size_] = value;
         ++size_;
@@ -92,6 +102,7 @@ private:
         return reinterpret_cast<T*>(block) + offset;
     }
 
+    BlockAhead* ahead_ = nullptr;
     std::vector<AlignedBlock> blocks_;
     std::size_t size_ = 0;
 };

@@ -96,15 +96,19 @@ private:
     // The lists grow a block at a time, never to twice what they hold. A record that does not
     // fit its compact form keeps a marked compact entry for its date and comes whole from its
     // list.
-    mutable BlockList<CompactLine> lines_;
-    mutable BlockList<CompactCall> calls_;
+    // The lists' blocks after their first, made ahead of the compaction on a thread of their
+    // own: the first touch of tens of megabytes of pages took the compacting thread longer
+    // than the reader takes for the log.
+    mutable BlockAhead blocksAhead_{kHugePageBytes};
+    mutable BlockList<CompactLine> lines_{&blocksAhead_};
+    mutable BlockList<CompactCall> calls_{&blocksAhead_};
     mutable std::deque<CountedLine> wholeLines_;
     mutable std::deque<PricedCall> wholeCalls_;
     mutable PriceTable prices_;
-    mutable BlockList<KeptDate> dates_;
+    mutable BlockList<KeptDate> dates_{&blocksAhead_};
     mutable std::string texts_;
     // A bit a record, set for a priced call.
-    mutable BlockList<std::uint64_t> order_;
+    mutable BlockList<std::uint64_t> order_{&blocksAhead_};
     mutable std::size_t count_ = 0;
 
     mutable Compacting compacting_{*this};

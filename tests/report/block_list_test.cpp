@@ -15,9 +15,8 @@ struct Wide {
     std::array<char, 65536 - sizeof(std::uint32_t)> rest;
 };
 
-TEST(BlockListTest, KeepsEveryValueInOrderAcrossItsBlocks) {
-    static_assert(BlockList<Wide>::kFirstBlock == 1 && BlockList<Wide>::kPerBlock == 32);
-    BlockList<Wide> list;
+// Whether its blocks come from a BlockAhead or are made as needed.
+void ExpectEveryValueInOrderAcrossItsBlocks(BlockList<Wide>& list) {
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(list.empty());
         for (std::uint32_t i = 0; i < 100; ++i) {
@@ -42,6 +41,15 @@ TEST(BlockListTest, KeepsEveryValueInOrderAcrossItsBlocks) {
         }
         list.clear();
     }
+}
+
+TEST(BlockListTest, KeepsEveryValueInOrderAcrossItsBlocks) {
+    static_assert(BlockList<Wide>::kFirstBlock == 1 && BlockList<Wide>::kPerBlock == 32);
+    BlockList<Wide> made;
+    ExpectEveryValueInOrderAcrossItsBlocks(made);
+    BlockAhead ahead(kHugePageBytes);
+    BlockList<Wide> fromAhead(&ahead);
+    ExpectEveryValueInOrderAcrossItsBlocks(fromAhead);
 }
 
 }  // namespace
