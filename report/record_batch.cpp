@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 #include "analysis/date_field.h"
 #include "platform/real48.h"
@@ -27,8 +28,8 @@ constexpr std::uint8_t kAddendIsDialPrice = 64;  // of a call
 constexpr std::uint8_t kAddendFollows = 128;     // of a call; without either, it is 0
 
 // A record's bytes beside its date text: a call's, the largest, in full.
-constexpr std::size_t kLargestRecord =
-    1 + sizeof(std::size_t) + 1 + 2 * sizeof(double) + 4 * 4 + 3 * 8 + 4 * sizeof(double);
+constexpr std::size_t kLargestRecord = 1 + sizeof(std::size_t) + 1 + 2 * sizeof(double) + 4 * 4 +
+                                       3 * 8 + 2 * sizeof(double) + 2 * sizeof(Real48);
 
 // Told apart by their bits, as a sink may tell 0 from -0.
 bool SameBits(double a, double b) {
@@ -50,6 +51,7 @@ bool SameText(std::string_view a, std::string_view b) {
 
 template <typename Value>
 void Put(std::uint8_t*& at, const Value& value) {
+    static_assert(std::is_trivially_copyable_v<Value>);
     std::memcpy(at, &value, sizeof value);
     at += sizeof value;
 }
@@ -156,9 +158,10 @@ void RecordBatch::Add(const PricedCall& call) {
         kind |= kAddendFollows;
         Put(at, call.DialTotalAddend);
     }
-    // A 6-byte value always fits a double exactly.
-    Put(at, static_cast<double>(call.MinutesPrice.Value()));
-    Put(at, static_cast<double>(call.LinePrice.Value()));
+    // As they are: converting them to doubles and back cost the taking thread more than the
+    // rest of a record.
+    Put(at, call.MinutesPrice);
+    Put(at, call.LinePrice);
     *start = kind;
     used_ = static_cast<std::size_t>(at - bytes_.data());
 }
@@ -213,8 +216,8 @@ void RecordBatch::HandTo(CallRecordSink& sink) const {
         call.DialTotalAddend = (kind & kAddendIsDialPrice) != 0 ? callDialPrice
                                : (kind & kAddendFollows) != 0   ? Take<double>(at)
                                                                 : 0.0;
-        call.MinutesPrice = Real48::FromExtended(Take<double>(at));
-        call.LinePrice = Real48::FromExtended(Take<double>(at));
+        call.MinutesPrice = Take<Real48>(at);
+        call.LinePrice = Take<Real48>(at);
         sink.AddPricedCall(call);
     }
 }
