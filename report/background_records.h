@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "analysis/call_records.h"
+#include "platform/cache_line.h"
 #include "report/record_batch.h"
 
 namespace quorvel {
@@ -17,7 +18,7 @@ namespace quorvel {
 // holding it up. Until Finish has returned, that thread alone uses the sink and whatever the
 // sink writes to. Holds a bounded number of batches of records, enough that neither side
 // waits for the other when one of them is held up for a moment.
-class BackgroundRecords final : public CallRecordSink {
+class alignas(kCacheLineBytes) BackgroundRecords final : public CallRecordSink {
 public:
     // Whether the sink takes the dials and connections; one that ignores them is spared
     // their hand-over.
@@ -49,12 +50,13 @@ private:
     void Run();
     void Deliver(const RecordBatch& batch);
 
+    // What the caller uses for every record lies apart from what the thread writes.
     CallRecordSink& sink_;
     CountedLines counted_;
+    std::size_t filling_ = 0;
     // A ring: the batch being filled, then those handed over, oldest first.
     std::array<RecordBatch, kBatches> batches_;
-    std::size_t filling_ = 0;
-    std::mutex mutex_;
+    alignas(kCacheLineBytes) std::mutex mutex_;
     std::condition_variable wake_;   // a batch was handed over, or the thread is to stop
     std::condition_variable taken_;  // the thread is done with a batch
     std::size_t handed_ = 0;         // batches handed over that the thread is not done with

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/call_records.h"
+#include "platform/cache_line.h"
 #include "platform/date.h"
 
 namespace quorvel {
@@ -15,8 +16,9 @@ namespace quorvel {
 // line of the batch that one thread writes and the other reads costs the writing thread a trip
 // of that line between the cores, so the records go as a stream of bytes that holds what tells
 // one record from the one before: a date once for a run of records with the same one (a log
-// gives them day by day), a price once for a run of equal ones, small numbers in a byte.
-class RecordBatch {
+// gives them day by day), a price once for a run of equal ones, small numbers in a byte. Each
+// batch has cache lines of its own, as one thread fills it while the other empties the next.
+class alignas(kCacheLineBytes) RecordBatch {
 public:
     void Add(const CountedLine& line);
     void Add(const PricedCall& call);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analysis/call_records.h"
+#include "platform/cache_line.h"
 #include "report/background_records.h"
 #include "report/block_list.h"
 #include "report/compact_record.h"
@@ -22,7 +23,7 @@ namespace quorvel {
 // The records come from the scan's reading thread, where every moment counts: they are only
 // packed there, a batch at a time, and made compact on a thread of their own. Every other
 // operation first waits until that thread has taken all of them.
-class RunRecords : public CallRecordSink {
+class alignas(kCacheLineBytes) RunRecords : public CallRecordSink {
 public:
     RunRecords() = default;
     RunRecords(const RunRecords&) = delete;
@@ -99,7 +100,7 @@ private:
     // The lists' blocks after their first, made ahead of the compaction on a thread of their
     // own: the first touch of tens of megabytes of pages took the compacting thread longer
     // than the reader takes for the log.
-    mutable BlockAhead blocksAhead_{kHugePageBytes};
+    alignas(kCacheLineBytes) mutable BlockAhead blocksAhead_{kHugePageBytes};
     mutable BlockList<CompactLine> lines_{&blocksAhead_};
     mutable BlockList<CompactCall> calls_{&blocksAhead_};
     mutable std::deque<CountedLine> wholeLines_;
@@ -113,6 +114,7 @@ private:
 
     mutable Compacting compacting_{*this};
     // The records of the run on their way to compacting_, from its first record to Finish.
+    // Read for every record by the reading thread, on cache lines the compaction never writes.
     mutable std::optional<BackgroundRecords> background_;
     mutable bool compactingHere_ = false;  // no thread could be started for the run
 };
