@@ -19,6 +19,7 @@ void RunRecords::Clear() {
     dates_.clear();
     texts_.clear();
     order_.clear();
+    callBlocksAhead_.Drop();
     blocksAhead_.Drop();
     count_ = 0;
     compactingHere_ = false;

@@ -97,12 +97,14 @@ private:
     // The lists grow a block at a time, never to twice what they hold. A record that does not
     // fit its compact form keeps a marked compact entry for its date and comes whole from its
     // list.
-    // The lists' blocks after their first, made ahead of the compaction on a thread of their
+    // The lists' blocks after their first, made ahead of the compaction on threads of their
     // own: the first touch of tens of megabytes of pages took the compacting thread longer
-    // than the reader takes for the log.
-    alignas(kCacheLineBytes) mutable BlockAhead blocksAhead_{kHugePageBytes};
+    // than the reader takes for the log, and one thread for all of them about as long. The
+    // calls take two thirds of the bytes.
+    alignas(kCacheLineBytes) mutable BlockAhead callBlocksAhead_{kHugePageBytes};
+    mutable BlockAhead blocksAhead_{kHugePageBytes};
     mutable BlockList<CompactLine> lines_{&blocksAhead_};
-    mutable BlockList<CompactCall> calls_{&blocksAhead_};
+    mutable BlockList<CompactCall> calls_{&callBlocksAhead_};
     mutable std::deque<CountedLine> wholeLines_;
     mutable std::deque<PricedCall> wholeCalls_;
     mutable PriceTable prices_;
