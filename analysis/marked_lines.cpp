@@ -1,6 +1,7 @@
 #include "analysis/marked_lines.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -55,6 +56,10 @@ inline std::uint64_t LineStopMask(const char* p) {
 constexpr std::size_t kMaskBytes = 64;
 // Free slots for which the reader wakes a marking thread.
 constexpr std::uint64_t kFreeSlotsToWake = 3;
+// How long a marking thread without a free slot waits for the reader to release one before it
+// sleeps: a release comes every hundred microseconds or so, and each thread the reader has to
+// wake costs it a system call that is dear on a busy machine.
+constexpr std::chrono::microseconds kSpinForRoom{50};
 // Lines one round of marking keeps, so that a chunk of very short lines stays small.
 constexpr std::size_t kLinesPerRound = 8192;
 
@@ -162,8 +167,12 @@ void MarkedLines::Work() {
         std::uint64_t index;
         {
             std::unique_lock lock(mutex_);
-            roomForWork_.wait(
-                lock, [this] { return stopping_ || claimed_ < released_ + chunks_.size(); });
+            if (!RoomForWork()) {
+                lock.unlock();
+                SpinForRoom();
+                lock.lock();
+            }
+            roomForWork_.wait(lock, [this] { return RoomForWork(); });
             if (stopping_) {
                 return;
             }
@@ -184,6 +193,17 @@ void MarkedLines::Work() {
         if (awaited) {
             chunkMarked_.notify_one();
         }
+    }
+}
+
+void MarkedLines::SpinForRoom() const {
+    const auto until = std::chrono::steady_clock::now() + kSpinForRoom;
+    while (!RoomForWork() && std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#else
+        std::this_thread::yield();
+#endif
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -144,6 +145,10 @@ private:
     Chunk& Await(std::uint64_t index);
     void Release();
     void Work();
+    // Whether a slot is free for the next chunk, or the threads are to stop.
+    bool RoomForWork() const { return stopping_ || claimed_ < released_ + chunks_.size(); }
+    // Waits a moment for RoomForWork, without the lock.
+    void SpinForRoom() const;
     void Stop();
 
     TextFile& log_;
@@ -170,9 +175,10 @@ private:
     std::mutex mutex_;
     std::condition_variable roomForWork_;  // a slot was released, or stopping
     std::condition_variable chunkMarked_;  // the chunk the reader waits for is marked
-    std::uint64_t claimed_ = 0;            // chunks handed to a thread so far
-    std::uint64_t released_ = 0;           // chunks the reader is done with
-    bool stopping_ = false;
+    // Changed under the mutex; read without it by a thread waiting a moment for a free slot.
+    std::atomic<std::uint64_t> claimed_ = 0;   // chunks handed to a thread so far
+    std::atomic<std::uint64_t> released_ = 0;  // chunks the reader is done with
+    std::atomic<bool> stopping_ = false;
     std::vector<std::thread> threads_;
 };
 
