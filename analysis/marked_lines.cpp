@@ -63,6 +63,27 @@ constexpr std::chrono::microseconds kSpinForRoom{50};
 // Lines one round of marking keeps, so that a chunk of very short lines stays small.
 constexpr std::size_t kLinesPerRound = 8192;
 
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// The reader holds the lock only for a moment; a thread that sleeps on it costs the reader a
+// wake-up when it lets go.
+void LockSpinning(std::unique_lock<std::mutex>& lock) {
+    constexpr int kTries = 1000;
+    for (int i = 0; i < kTries; ++i) {
+        if (lock.try_lock()) {
+            return;
+        }
+        Pause();
+    }
+    lock.lock();
+}
+
 // Finds the CRs, LFs and 0x1As of bytes[0, size) from left to right, 64 bytes at a time, so
 // that the many short lines of a block share one look at it. Zeros follow the bytes for the
 // vector loads.
@@ -170,7 +191,7 @@ void MarkedLines::Work() {
             if (!RoomForWork()) {
                 lock.unlock();
                 SpinForRoom();
-                lock.lock();
+                LockSpinning(lock);
             }
             roomForWork_.wait(lock, [this] { return RoomForWork(); });
             if (stopping_) {
@@ -196,15 +217,13 @@ void MarkedLines::Work() {
     }
 }
 
-void MarkedLines::SpinForRoom() const {
+void MarkedLines::SpinForRoom() {
+    ++spinning_;
     const auto until = std::chrono::steady_clock::now() + kSpinForRoom;
     while (!RoomForWork() && std::chrono::steady_clock::now() < until) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#else
-        std::this_thread::yield();
-#endif
+        Pause();
     }
+    --spinning_;
 }
 
 MarkedLines::Chunk& MarkedLines::Await(std::uint64_t index) {
@@ -233,8 +252,9 @@ void MarkedLines::Release() {
         current_->marked = false;
         ++released_;
         // Each wake-up costs the reader a system call that is dear on a busy machine: a
-        // thread woken for a few free slots marks them one after the other.
-        wake = released_ + chunks_.size() - claimed_ >= kFreeSlotsToWake;
+        // thread woken for a few free slots marks them one after the other, and a thread
+        // watching for a free slot takes one without being woken.
+        wake = released_ + chunks_.size() - claimed_ >= kFreeSlotsToWake + spinning_;
     }
     if (wake) {
         roomForWork_.notify_one();

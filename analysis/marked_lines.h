@@ -148,7 +148,7 @@ private:
     // Whether a slot is free for the next chunk, or the threads are to stop.
     bool RoomForWork() const { return stopping_ || claimed_ < released_ + chunks_.size(); }
     // Waits a moment for RoomForWork, without the lock.
-    void SpinForRoom() const;
+    void SpinForRoom();
     void Stop();
 
     TextFile& log_;
@@ -179,6 +179,7 @@ private:
     std::atomic<std::uint64_t> claimed_ = 0;   // chunks handed to a thread so far
     std::atomic<std::uint64_t> released_ = 0;  // chunks the reader is done with
     std::atomic<bool> stopping_ = false;
+    std::atomic<std::uint64_t> spinning_ = 0;  // threads in SpinForRoom
     std::vector<std::thread> threads_;
 };
 
