@@ -37,8 +37,9 @@ public:
 
 private:
     static constexpr std::size_t kTexts = 6;
-    // Texts queued before the thread is woken: each wake-up costs the reader a system call.
-    static constexpr std::size_t kTextsToWake = 3;
+    // Texts queued before the thread is woken: each wake-up costs the reader a system call,
+    // and the thread writes a text far sooner than the reader makes the next one.
+    static constexpr std::size_t kTextsToWake = 5;
 
     void Work();
     void ThrowFailureLocked(std::unique_lock<std::mutex>& lock);
