@@ -4,9 +4,8 @@
 
 namespace quorvel {
 
-// The span of memory that cores hand each other whole: data that one thread writes for every
-// record and another thread reads keeps it apart from what the other thread writes, or the
-// line travels between the cores with each access.
+// The span of memory that cores hand each other whole. What one thread uses for every record
+// stays off the lines another thread writes, or each access moves the line between the cores.
 inline constexpr std::size_t kCacheLineBytes = 64;
 
 }  // namespace quorvel
