@@ -42,11 +42,14 @@ bool SameDate(const std::optional<DateValue>& a, const std::optional<DateValue>&
     return a.has_value() == b.has_value() && (!a || SameBits(*a, *b));
 }
 
+// Out of line, so that the common compare is inlined where every record is packed.
+[[gnu::noinline]] bool SameOddText(std::string_view a, std::string_view b) { return a == b; }
+
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() == kDateTextLength && b.size() == kDateTextLength) [[likely]] {
         return SameDateText(a.data(), b.data());
     }
-    return a == b;
+    return SameOddText(a, b);
 }
 
 template <typename Value>
@@ -87,20 +90,23 @@ std::int64_t TakeMinutes(const std::uint8_t*& at, bool small) {
 
 }  // namespace
 
-std::uint8_t* RecordBatch::Room(std::size_t extra) {
+void RecordBatch::Grow(std::size_t wanted) { bytes_.resize(std::max(wanted, 2 * bytes_.size())); }
+
+inline std::uint8_t* RecordBatch::Room(std::size_t extra) {
     const std::size_t wanted = used_ + kLargestRecord + extra;
-    if (wanted > bytes_.size()) {
-        bytes_.resize(std::max(wanted, 2 * bytes_.size()));
+    if (wanted > bytes_.size()) [[unlikely]] {
+        Grow(wanted);
     }
     ++records_;
     return bytes_.data() + used_;
 }
 
-std::uint8_t RecordBatch::PutDate(const RecordDate& when, std::uint8_t*& at) {
-    if (anyDate_ && SameText(lastDateText_, when.DateText) &&
-        SameBits(lastCountedOn_, when.CountedOn) && SameDate(lastDate_, when.Date)) {
-        return 0;
-    }
+inline bool RecordBatch::SameDateAsLast(const RecordDate& when) const {
+    return anyDate_ && SameText(lastDateText_, when.DateText) &&
+           SameBits(lastCountedOn_, when.CountedOn) && SameDate(lastDate_, when.Date);
+}
+
+std::uint8_t* RecordBatch::PutNewDate(const RecordDate& when, std::uint8_t* at) {
     anyDate_ = true;
     lastDateText_ = when.DateText;
     lastDate_ = when.Date;
@@ -111,6 +117,15 @@ std::uint8_t RecordBatch::PutDate(const RecordDate& when, std::uint8_t*& at) {
     Put(at, when.Date.has_value());
     Put(at, when.Date.value_or(0.0));
     Put(at, when.CountedOn);
+    return at;
+}
+
+inline std::uint8_t RecordBatch::PutDate(const RecordDate& when, std::uint8_t*& at) {
+    // Most records share the date of the one before.
+    if (SameDateAsLast(when)) [[likely]] {
+        return 0;
+    }
+    at = PutNewDate(when, at);
     return kNewDate;
 }
 

@@ -31,9 +31,12 @@ public:
 private:
     // Room for one more record, beside `extra` bytes of date text; gives where it goes.
     std::uint8_t* Room(std::size_t extra);
+    void Grow(std::size_t wanted);
     // Writes `when` as the record's date unless the record before had it; gives the kind
     // byte's date flag.
     std::uint8_t PutDate(const RecordDate& when, std::uint8_t*& at);
+    bool SameDateAsLast(const RecordDate& when) const;
+    std::uint8_t* PutNewDate(const RecordDate& when, std::uint8_t* at);
 
     std::vector<std::uint8_t> bytes_;  // the records, kept allocated between batches
     std::size_t used_ = 0;
