@@ -23,11 +23,11 @@ DateValue DateOf(const DateField& date) {
 
 }  // namespace
 
-bool CallAhead::Fits(TCallTimes scanTimes, const DateField& scanCallDate,
+bool CallAhead::Fits(const TCallTimes& scanTimes, const DateField& scanCallDate,
                      DateValue scanLogDate) const {
     return scanTimes.StartHour == times.StartHour && scanTimes.StartMinute == times.StartMinute &&
            scanTimes.EndHour == times.EndHour && scanTimes.EndMinute == times.EndMinute &&
-           scanCallDate == callDate && scanLogDate == logDate;
+           SameDateText(scanCallDate.data(), callDate.data()) && scanLogDate == logDate;
 }
 
 CallsAhead::CallsAhead(const Tariff& tariff, const RegionalSettings& regional)

@@ -40,7 +40,8 @@ struct CallAhead {
     std::array<Priced, 2> priced;  // without and with *173*
 
     // Whether the reader's call is this one: pricing reads nothing else.
-    bool Fits(TCallTimes scanTimes, const DateField& scanCallDate, DateValue scanLogDate) const;
+    bool Fits(const TCallTimes& scanTimes, const DateField& scanCallDate,
+              DateValue scanLogDate) const;
 };
 
 // Prices the calls of each chunk on the marking threads, so that the reader only adds them up
