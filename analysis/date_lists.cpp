@@ -23,6 +23,9 @@ void TReadLog::FillDateLists(DateList& FromList, DateList& ToList) {
         // with their few lines they hold about what the scan's chunks hold.
         LogChunking chunking = LogChunks;
         chunking.chunkBytes *= 2;
+        // Its chunks cost the reader next to nothing, so the pass goes as fast as the threads
+        // mark them: more chunks marked ahead keep them at it while one of them is slow.
+        chunking.spareSlots = 8;
         // ParseLine reads no further than the time fields.
         MarkedLines lines(LogFile, nullptr, kTimeFieldsEnd, chunking);
         MarkedLine marked;

@@ -14,6 +14,9 @@ struct LogChunking {
     std::size_t chunkBytes = 256 * 1024;
     unsigned threads = DefaultThreads();
     std::uint64_t threadedFrom = 4u << 20;
+    // Chunks kept beyond one a thread: the reader takes the chunks in order, and while it waits
+    // for a slow one, the threads go on with those after it only as far as there are slots.
+    unsigned spareSlots = 3;
 
     static unsigned DefaultThreads();
 };

@@ -140,7 +140,7 @@ MarkedLines::MarkedLines(TextFile& log, const TokenSearch* tokens, std::size_t k
       tokenLinesTo_(tokenLinesTo),
       hook_(hook) {
     const bool threaded = chunking.threads > 0 && log.Size() >= chunking.threadedFrom;
-    chunks_.resize(threaded ? chunking.threads + 2 : 1);
+    chunks_.resize(threaded ? chunking.threads + chunking.spareSlots : 1);
     if (hook_ != nullptr) {
         hook_->Prepare(chunks_.size());
     }
