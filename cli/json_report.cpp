@@ -288,10 +288,10 @@ void JsonReportWriter::Finish(const JsonReportEnding& ending) {
     bool firstDay = true;
     days_.ForEachRow([&](const SummaryRow& day) {
         std::string& text = pending_;
-        text += firstDay ? "\n" : ",\n";
-        text += "{\"date\":";
-        AppendJsonString(text, SummaryRowLabel(days_, day));
-        text += ",\"dials\":";
+        // An ISO date needs no escape.
+        text += firstDay ? "\n{\"date\":\"" : ",\n{\"date\":\"";
+        AppendSummaryRowLabel(text, days_, day);
+        text += "\",\"dials\":";
         AppendJsonInteger(text, day.Dials);
         text += ",\"dial_price\":";
         text += storedMoney_.Of(day.DialPrice.Value());

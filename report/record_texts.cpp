@@ -9,13 +9,22 @@
 namespace quorvel {
 
 std::string IsoDate(const CivilDate& date) {
-    std::string text = std::to_string(date.year);
-    text.insert(0, text.size() < 4 ? 4 - text.size() : 0, '0');
+    std::string text;
+    AppendIsoDate(text, date);
+    return text;
+}
+
+void AppendIsoDate(std::string& text, const CivilDate& date) {
+    char year[16];
+    const char* const yearEnd = std::to_chars(year, year + sizeof year, date.year).ptr;
+    const auto yearSize = static_cast<std::size_t>(yearEnd - year);
+    // The zeros go in front of the text, a minus sign included.
+    text.append(yearSize < 4 ? 4 - yearSize : 0, '0');
+    text.append(year, yearSize);
     text += '-';
     AppendTwoDigits(text, date.month);
     text += '-';
     AppendTwoDigits(text, date.day);
-    return text;
 }
 
 std::optional<std::string> IsoDateOf(const RecordDate& when) {

@@ -14,6 +14,7 @@ namespace quorvel {
 
 // 1998-03-15.
 std::string IsoDate(const CivilDate& date);
+void AppendIsoDate(std::string& text, const CivilDate& date);
 // The ISO date of a record whose date text is a valid date.
 std::optional<std::string> IsoDateOf(const RecordDate& when);
 

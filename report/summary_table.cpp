@@ -96,6 +96,14 @@ std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
     return "";
 }
 
+void AppendSummaryRowLabel(std::string& text, const CallSummary& summary, const SummaryRow& row) {
+    if (summary.Grouping() == SummaryGrouping::Day) {
+        AppendIsoDate(text, DecodeDate(static_cast<DateValue>(row.Key)));
+        return;
+    }
+    text += SummaryRowLabel(summary, row);
+}
+
 std::vector<std::vector<std::string>> SummaryTableRows(const CallSummary& summary,
                                                        const RegionalSettings& regional) {
     std::vector<std::vector<std::string>> table = {SummaryHeading(summary)};

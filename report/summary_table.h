@@ -17,6 +17,8 @@ std::string_view SummaryGroupingName(SummaryGrouping grouping);
 // The group a row stands for, as CSV and JSON name it: "1998-03" (or "1998-03-15 to
 // 1998-04-14" for months that do not start on the 1st), "Sunday", "07", "1998-03-15".
 std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row);
+// Appends the label, without a text of its own for a day: a log may span a hundred thousand.
+void AppendSummaryRowLabel(std::string& text, const CallSummary& summary, const SummaryRow& row);
 
 // The cells of the text table: a heading row, the rows, and a "Total" row, with the window's
 // money, the statistics' hours'minutes and the weekdays' regional names.
