@@ -24,10 +24,15 @@ std::size_t Place(const ExtendedFields& fields) {
 
 }  // namespace
 
-AmountTexts::AmountTexts(std::function<std::string(long double)> make)
-    : make_(std::move(make)), keys_(kWays << kPlaceBits), texts_(kWays << kPlaceBits) {}
+AmountTexts::AmountTexts(std::function<std::string(long double)> make) : make_(std::move(make)) {}
 
 const std::string& AmountTexts::Of(long double amount) {
+    // Made on the first use, on the thread that writes the report's records: its megabytes of
+    // pages would hold up the start of the scan.
+    if (keys_.empty()) [[unlikely]] {
+        keys_.resize(kWays << kPlaceBits);
+        texts_.resize(kWays << kPlaceBits);
+    }
     const ExtendedFields fields = FieldsOf(amount);
     const std::size_t first = Place(fields) * kWays;
     for (std::size_t way = first; way < first + kWays; ++way) {
