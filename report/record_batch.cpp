@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -67,25 +66,32 @@ Value Take(const std::uint8_t*& at) {
     return value;
 }
 
-template <typename Number>
-bool FitsIn(std::int64_t value) {
-    return value >= std::numeric_limits<Number>::min() &&
-           value <= std::numeric_limits<Number>::max();
+// Times of 0 to 127 (minutes of 0 to 2^31 - 1) go in a byte each (in 32 bits each); one
+// test covers them all, and anything else is kept in full.
+template <typename... Times>
+bool SmallTimes(Times... times) {
+    return static_cast<std::uint32_t>((times | ...)) < 128;
 }
 
-// Writes the numbers in the width `small` says.
-void PutNumbers(std::uint8_t*& at, bool small, std::initializer_list<std::int32_t> numbers) {
-    for (const std::int32_t number : numbers) {
-        small ? Put(at, static_cast<std::int8_t>(number)) : Put(at, number);
+template <typename... Minutes>
+bool SmallMinutes(Minutes... minutes) {
+    return static_cast<std::uint64_t>((minutes | ...)) >> 31 == 0;
+}
+
+template <typename Small, typename Number, typename... Numbers>
+void PutNumbers(std::uint8_t*& at, bool small, Number number, Numbers... numbers) {
+    small ? Put(at, static_cast<Small>(number)) : Put(at, number);
+    if constexpr (sizeof...(numbers) > 0) {
+        PutNumbers<Small>(at, small, numbers...);
     }
 }
 
 std::int32_t TakeNumber(const std::uint8_t*& at, bool small) {
-    return small ? Take<std::int8_t>(at) : Take<std::int32_t>(at);
+    return small ? Take<std::uint8_t>(at) : Take<std::int32_t>(at);
 }
 
 std::int64_t TakeMinutes(const std::uint8_t*& at, bool small) {
-    return small ? Take<std::int32_t>(at) : Take<std::int64_t>(at);
+    return small ? Take<std::uint32_t>(at) : Take<std::int64_t>(at);
 }
 
 }  // namespace
@@ -134,9 +140,9 @@ void RecordBatch::Add(const CountedLine& line) {
     std::uint8_t* at = start + 1;
     std::uint8_t kind = line.LineKind == CountedLine::Kind::Connect ? kConnect : 0;
     kind |= PutDate(line.When, at);
-    const bool small = FitsIn<std::int8_t>(line.Hour) && FitsIn<std::int8_t>(line.Minute);
+    const bool small = SmallTimes(line.Hour, line.Minute);
     kind |= small ? kSmall : 0;
-    PutNumbers(at, small, {line.Hour, line.Minute});
+    PutNumbers<std::uint8_t>(at, small, line.Hour, line.Minute);
     std::optional<double>& lastPrice = lastLinePrice_[line.LineKind == CountedLine::Kind::Connect];
     if (!SameValue(lastPrice, line.DialPrice)) {
         kind |= kNewPrice;
@@ -152,16 +158,12 @@ void RecordBatch::Add(const PricedCall& call) {
     std::uint8_t* at = start + 1;
     std::uint8_t kind = kCall | (call.Used173 ? kUsed173 : 0);
     kind |= PutDate(call.When, at);
-    const bool small =
-        FitsIn<std::int8_t>(call.StartHour) && FitsIn<std::int8_t>(call.StartMinute) &&
-        FitsIn<std::int8_t>(call.EndHour) && FitsIn<std::int8_t>(call.EndMinute) &&
-        FitsIn<std::int32_t>(call.NormalMinutes) && FitsIn<std::int32_t>(call.CheapMinutes) &&
-        FitsIn<std::int32_t>(call.FreeMinutes);
+    const bool small = SmallTimes(call.StartHour, call.StartMinute, call.EndHour, call.EndMinute) &&
+                       SmallMinutes(call.NormalMinutes, call.CheapMinutes, call.FreeMinutes);
     kind |= small ? kSmall : 0;
-    PutNumbers(at, small, {call.StartHour, call.StartMinute, call.EndHour, call.EndMinute});
-    for (const std::int64_t minutes : {call.NormalMinutes, call.CheapMinutes, call.FreeMinutes}) {
-        small ? Put(at, static_cast<std::int32_t>(minutes)) : Put(at, minutes);
-    }
+    PutNumbers<std::uint8_t>(at, small, call.StartHour, call.StartMinute, call.EndHour,
+                             call.EndMinute);
+    PutNumbers<std::uint32_t>(at, small, call.NormalMinutes, call.CheapMinutes, call.FreeMinutes);
     if (!SameValue(lastCallDialPrice_, call.DialPrice)) {
         kind |= kNewPrice;
         lastCallDialPrice_ = call.DialPrice;

@@ -101,6 +101,15 @@ Noted Call(std::string text, std::optional<DateValue> date, std::int32_t startHo
     return noted;
 }
 
+// A call whose times and minutes all take the short forms.
+Noted ShortCall(std::string text, DateValue date, std::int32_t startHour,
+                std::int64_t normalMinutes) {
+    Noted noted = Call(std::move(text), date, startHour, normalMinutes, false, 0.125, 0.0, 1.5L);
+    noted.call.EndMinute = 7;
+    noted.call.FreeMinutes = normalMinutes;
+    return noted;
+}
+
 // What a record carries only when it differs from the one before it must still come back
 // whole: runs of one date text with another date, prices that differ in their bits alone,
 // numbers too wide for the short forms, texts of any length.
@@ -127,6 +136,8 @@ std::vector<Noted> Records() {
         Call("03-17-1998", 35871.0, -128, std::numeric_limits<std::int32_t>::min(), false, 0.125,
              0.125, 1e30L),
         Call("03-17-1998", 35871.0, 200, 5, true, 0.125, 0.125, -7.5L),
+        ShortCall("03-17-1998", 35871.0, 21, 12),
+        ShortCall("03-17-1998", 35871.0, 126, (std::int64_t{1} << 31) - 1),
     };
 }
 
