@@ -26,6 +26,9 @@ constexpr std::uint8_t kUsed173 = 32;            // of a call
 constexpr std::uint8_t kAddendIsDialPrice = 64;  // of a call
 constexpr std::uint8_t kAddendFollows = 128;     // of a call; without either, it is 0
 
+// A counted line in the short form that repeats the date and the price of the one before.
+constexpr std::size_t kShortLineBytes = 3;
+
 // A record's bytes beside its date text: a call's, the largest, in full.
 constexpr std::size_t kLargestRecord = 1 + sizeof(std::size_t) + 1 + 2 * sizeof(double) + 4 * 4 +
                                        3 * 8 + 2 * sizeof(double) + 2 * sizeof(Real48);
@@ -136,6 +139,23 @@ inline std::uint8_t RecordBatch::PutDate(const RecordDate& when, std::uint8_t*& 
 }
 
 void RecordBatch::Add(const CountedLine& line) {
+    // Most lines repeat the date and the price of the one before, and take three bytes.
+    const bool connect = line.LineKind == CountedLine::Kind::Connect;
+    if (used_ + kShortLineBytes <= bytes_.size() && SmallTimes(line.Hour, line.Minute) &&
+        SameValue(lastLinePrice_[connect], line.DialPrice) && SameDateAsLast(line.When))
+        [[likely]] {
+        std::uint8_t* const at = bytes_.data() + used_;
+        at[0] = (connect ? kConnect : 0) | kSmall;
+        at[1] = static_cast<std::uint8_t>(line.Hour);
+        at[2] = static_cast<std::uint8_t>(line.Minute);
+        used_ += kShortLineBytes;
+        ++records_;
+        return;
+    }
+    AddInFull(line);
+}
+
+void RecordBatch::AddInFull(const CountedLine& line) {
     std::uint8_t* const start = Room(line.When.DateText.size());
     std::uint8_t* at = start + 1;
     std::uint8_t kind = line.LineKind == CountedLine::Kind::Connect ? kConnect : 0;

@@ -29,6 +29,8 @@ public:
     void Clear();
 
 private:
+    // Out of line, so that the common case keeps few registers.
+    [[gnu::noinline]] void AddInFull(const CountedLine& line);
     // Room for one more record, beside `extra` bytes of date text; gives where it goes.
     std::uint8_t* Room(std::size_t extra);
     void Grow(std::size_t wanted);
