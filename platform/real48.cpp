@@ -138,35 +138,41 @@ bool Real48::AddExactly(const Parts& addend) {
     if (distance > 62) {
         return false;
     }
-    using Wide = unsigned __int128;
-    Wide sum = Wide{big.significand} << distance;
-    sum = big.negative == small.negative ? sum + small.significand : sum - small.significand;
-    if (sum == 0) {
+    // In two 64-bit halves: the shift is below 64, which spares a wide shift its tests.
+    std::uint64_t high = big.significand >> 1 >> (63 - distance);
+    std::uint64_t low = big.significand << distance;
+    if (big.negative == small.negative) {
+        low += small.significand;
+        high += low < small.significand ? 1 : 0;
+    } else {
+        high -= low < small.significand ? 1 : 0;
+        low -= small.significand;
+    }
+    if ((high | low) == 0) {
         return false;
     }
-    // Rounded to the 64 bits of the extended sum, to nearest, ties to even.
+    // Rounded to the 64 bits of the extended sum, to nearest, ties to even, in 64-bit halves:
+    // a wide shift and mask cost about as much as the rest of the sum.
     int power = small.power;
-    const int width = 128 - (static_cast<std::uint64_t>(sum >> 64) != 0
-                                 ? std::countl_zero(static_cast<std::uint64_t>(sum >> 64))
-                                 : 64 + std::countl_zero(static_cast<std::uint64_t>(sum)));
     std::uint64_t extended;
-    if (width > 64) {
-        const int shift = width - 64;
-        Wide kept = sum >> shift;
-        const Wide dropped = sum & ((Wide{1} << shift) - 1);
-        const Wide half = Wide{1} << (shift - 1);
-        if (dropped > half || (dropped == half && (kept & 1) != 0)) {
-            ++kept;
-        }
+    if (high != 0) {
+        // The bits beyond 64, 1 to 63 of them: a shift of at most 62 leaves the high half
+        // below 2^63.
+        const int shift = 64 - std::countl_zero(high);
+        extended = high << (64 - shift) | low >> shift;
+        const std::uint64_t dropped = low & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
         power += shift;
-        if ((kept >> 64) != 0) {
-            kept >>= 1;
-            ++power;
+        if (dropped > half || (dropped == half && (extended & 1) != 0)) {
+            if (++extended == 0) {
+                extended = std::uint64_t{1} << 63;
+                ++power;
+            }
         }
-        extended = static_cast<std::uint64_t>(kept);
     } else {
-        extended = static_cast<std::uint64_t>(sum) << (64 - width);
-        power -= 64 - width;
+        const int shift = std::countl_zero(low);
+        extended = low << shift;
+        power -= shift;
     }
     // Then to the 40 stored bits, as FromExtended rounds.
     const auto [kept, keptPower] = RoundToStoredBits(extended, power);
