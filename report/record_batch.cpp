@@ -81,6 +81,7 @@ bool SmallMinutes(Minutes... minutes) {
     return static_cast<std::uint64_t>((minutes | ...)) >> 31 == 0;
 }
 
+// Writes the numbers in the width `small` says.
 template <typename Small, typename Number, typename... Numbers>
 void PutNumbers(std::uint8_t*& at, bool small, Number number, Numbers... numbers) {
     small ? Put(at, static_cast<Small>(number)) : Put(at, number);
