@@ -26,6 +26,9 @@ constexpr std::uint8_t kUsed173 = 32;            // of a call
 constexpr std::uint8_t kAddendIsDialPrice = 64;  // of a call
 constexpr std::uint8_t kAddendFollows = 128;     // of a call; without either, it is 0
 
+// The first room a batch takes: about what 8192 records of a log of calls hold.
+constexpr std::size_t kFirstBytes = std::size_t{1} << 18;
+
 // A counted line in the short form that repeats the date and the price of the one before.
 constexpr std::size_t kShortLineBytes = 3;
 
@@ -100,15 +103,25 @@ std::int64_t TakeMinutes(const std::uint8_t*& at, bool small) {
 
 }  // namespace
 
-void RecordBatch::Grow(std::size_t wanted) { bytes_.resize(std::max(wanted, 2 * bytes_.size())); }
+void RecordBatch::Grow(std::size_t wanted) {
+    // Without zeros, and about a batch's bytes at once: doubling a zero-filled vector from
+    // nothing wrote and copied every batch's bytes a dozen times over.
+    const std::size_t capacity = std::max({wanted, 2 * capacity_, kFirstBytes});
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (used_ > 0) {
+        std::memcpy(grown.get(), bytes_.get(), used_);
+    }
+    bytes_ = std::move(grown);
+    capacity_ = capacity;
+}
 
 inline std::uint8_t* RecordBatch::Room(std::size_t extra) {
     const std::size_t wanted = used_ + kLargestRecord + extra;
-    if (wanted > bytes_.size()) [[unlikely]] {
+    if (wanted > capacity_) [[unlikely]] {
         Grow(wanted);
     }
     ++records_;
-    return bytes_.data() + used_;
+    return bytes_.get() + used_;
 }
 
 inline bool RecordBatch::SameDateAsLast(const RecordDate& when) const {
@@ -142,10 +155,10 @@ inline std::uint8_t RecordBatch::PutDate(const RecordDate& when, std::uint8_t*& 
 void RecordBatch::Add(const CountedLine& line) {
     // Most lines repeat the date and the price of the one before, and take three bytes.
     const bool connect = line.LineKind == CountedLine::Kind::Connect;
-    if (used_ + kShortLineBytes <= bytes_.size() && SmallTimes(line.Hour, line.Minute) &&
+    if (used_ + kShortLineBytes <= capacity_ && SmallTimes(line.Hour, line.Minute) &&
         SameValue(lastLinePrice_[connect], line.DialPrice) && SameDateAsLast(line.When))
         [[likely]] {
-        std::uint8_t* const at = bytes_.data() + used_;
+        std::uint8_t* const at = bytes_.get() + used_;
         at[0] = (connect ? kConnect : 0) | kSmall;
         at[1] = static_cast<std::uint8_t>(line.Hour);
         at[2] = static_cast<std::uint8_t>(line.Minute);
@@ -171,7 +184,7 @@ void RecordBatch::AddInFull(const CountedLine& line) {
         Put(at, line.DialPrice);
     }
     *start = kind;
-    used_ = static_cast<std::size_t>(at - bytes_.data());
+    used_ = static_cast<std::size_t>(at - bytes_.get());
 }
 
 void RecordBatch::Add(const PricedCall& call) {
@@ -201,14 +214,14 @@ void RecordBatch::Add(const PricedCall& call) {
     Put(at, call.MinutesPrice);
     Put(at, call.LinePrice);
     *start = kind;
-    used_ = static_cast<std::size_t>(at - bytes_.data());
+    used_ = static_cast<std::size_t>(at - bytes_.get());
 }
 
 void RecordBatch::HandTo(CallRecordSink& sink) const {
     RecordDate when;
     double linePrices[2] = {};
     double callDialPrice = 0.0;
-    const std::uint8_t* at = bytes_.data();
+    const std::uint8_t* at = bytes_.get();
     const std::uint8_t* const end = at + used_;
     while (at != end) {
         const std::uint8_t kind = Take<std::uint8_t>(at);

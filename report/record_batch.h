@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "analysis/call_records.h"
 #include "platform/cache_line.h"
@@ -40,7 +40,8 @@ private:
     bool SameDateAsLast(const RecordDate& when) const;
     std::uint8_t* PutNewDate(const RecordDate& when, std::uint8_t* at);
 
-    std::vector<std::uint8_t> bytes_;  // the records, kept allocated between batches
+    std::unique_ptr<std::uint8_t[]> bytes_;  // the records, kept allocated between batches
+    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     std::size_t records_ = 0;
     // What the records so far leave for the next one to repeat.
