@@ -172,12 +172,13 @@ void RecordBatch::Add(const CountedLine& line) {
 void RecordBatch::AddInFull(const CountedLine& line) {
     std::uint8_t* const start = Room(line.When.DateText.size());
     std::uint8_t* at = start + 1;
-    std::uint8_t kind = line.LineKind == CountedLine::Kind::Connect ? kConnect : 0;
+    const bool connect = line.LineKind == CountedLine::Kind::Connect;
+    std::uint8_t kind = connect ? kConnect : 0;
     kind |= PutDate(line.When, at);
     const bool small = SmallTimes(line.Hour, line.Minute);
     kind |= small ? kSmall : 0;
     PutNumbers<std::uint8_t>(at, small, line.Hour, line.Minute);
-    std::optional<double>& lastPrice = lastLinePrice_[line.LineKind == CountedLine::Kind::Connect];
+    std::optional<double>& lastPrice = lastLinePrice_[connect];
     if (!SameValue(lastPrice, line.DialPrice)) {
         kind |= kNewPrice;
         lastPrice = line.DialPrice;

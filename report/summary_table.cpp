@@ -60,6 +60,9 @@ std::vector<std::string> SummaryCells(std::string label, const SummaryRow& row,
             FormatCurrency(row.Total(), regional)};
 }
 
+// A day row's key is its date value.
+CivilDate DayOf(const SummaryRow& row) { return DecodeDate(static_cast<DateValue>(row.Key)); }
+
 // The label the text table shows: a weekday by its regional name, as the information window
 // names it.
 std::string ShownLabel(const CallSummary& summary, const SummaryRow& row,
@@ -91,14 +94,14 @@ std::string SummaryRowLabel(const CallSummary& summary, const SummaryRow& row) {
             return text;
         }
         case SummaryGrouping::Day:
-            return IsoDate(DecodeDate(static_cast<DateValue>(row.Key)));
+            return IsoDate(DayOf(row));
     }
     return "";
 }
 
 void AppendSummaryRowLabel(std::string& text, const CallSummary& summary, const SummaryRow& row) {
     if (summary.Grouping() == SummaryGrouping::Day) {
-        AppendIsoDate(text, DecodeDate(static_cast<DateValue>(row.Key)));
+        AppendIsoDate(text, DayOf(row));
         return;
     }
     text += SummaryRowLabel(summary, row);
